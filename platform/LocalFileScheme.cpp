@@ -1,0 +1,61 @@
+#include "LocalFileScheme.h"
+
+#include "PageEncoding.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+
+const QByteArray LocalFileScheme::Name = QByteArrayLiteral("localfile");
+
+void LocalFileScheme::Register()
+{
+    QWebEngineUrlScheme scheme(Name);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    // Behaves as file: does: pages may use other local files, and remote
+    // pages may not reach local ones.
+    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+QUrl LocalFileScheme::UrlForPath(const QString &path)
+{
+    QUrl url;
+    url.setScheme(QString::fromLatin1(Name));
+    url.setPath(QDir::fromNativeSeparators(path), QUrl::DecodedMode);
+    return url;
+}
+
+void LocalFileScheme::requestStarted(QWebEngineUrlRequestJob *job)
+{
+    if (job->requestMethod() != "GET") {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    const QString path = job->requestUrl().path(QUrl::FullyDecoded);
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        job->fail(file.exists() ? QWebEngineUrlRequestJob::RequestDenied
+                                : QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    const QByteArray content = file.readAll();
+
+    static const QMimeDatabase mimeDatabase;
+    const QMimeType type = mimeDatabase.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    QByteArray contentType = type.name().toLatin1();
+    if (type.inherits(QStringLiteral("text/html"))) {
+        contentType = QByteArrayLiteral("text/html");
+        if (const QByteArray charset = CharsetForPage(content); !charset.isEmpty())
+            contentType += "; charset=" + charset;
+    }
+
+    auto *buffer = new QBuffer(job);
+    buffer->setData(content);
+    buffer->open(QIODevice::ReadOnly);
+    job->reply(contentType, buffer);
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// Hands a web address to the user's default browser and returns at once.
+// The one place where the program opens anything outside itself; the result
+// is not looked at.
+void ShellOpenUrl(const QString &address);

@@ -1,0 +1,115 @@
+#include "StylePackage.h"
+
+#include <QMetaEnum>
+#include <QStringList>
+
+#include <zlib.h>
+
+namespace {
+
+// A style is a few kilobytes; anything this large is not one.
+constexpr qsizetype kMaxStyleSize = 1 << 20;
+
+std::optional<QPalette::ColorGroup> GroupNamed(QStringView name)
+{
+    if (name == u"Active")
+        return QPalette::Active;
+    if (name == u"Inactive")
+        return QPalette::Inactive;
+    if (name == u"Disabled")
+        return QPalette::Disabled;
+    return std::nullopt;
+}
+
+bool SetPaletteEntry(QPalette &palette, const QString &key, const QString &value)
+{
+    const QColor color = QColor::fromString(value);
+    if (!color.isValid())
+        return false;
+    const qsizetype dot = key.indexOf(u'.');
+    const QString roleName = dot < 0 ? key : key.mid(dot + 1);
+    bool ok = false;
+    const int role = QMetaEnum::fromType<QPalette::ColorRole>().keyToValue(
+        roleName.toLatin1().constData(), &ok);
+    if (!ok)
+        return false;
+    if (dot < 0) {
+        palette.setColor(QPalette::ColorRole(role), color);
+        return true;
+    }
+    const auto group = GroupNamed(QStringView(key).left(dot));
+    if (!group)
+        return false;
+    palette.setColor(*group, QPalette::ColorRole(role), color);
+    return true;
+}
+
+} // namespace
+
+std::optional<QByteArray> Inflate(const QByteArray &compressed, qsizetype maxSize)
+{
+    z_stream stream {};
+    // 32 + MAX_WBITS: accept both zlib and gzip headers.
+    if (inflateInit2(&stream, 32 + MAX_WBITS) != Z_OK)
+        return std::nullopt;
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.constData()));
+    stream.avail_in = static_cast<uInt>(compressed.size());
+
+    QByteArray out;
+    char chunk[16384];
+    int result = Z_OK;
+    while (result == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef *>(chunk);
+        stream.avail_out = sizeof chunk;
+        result = inflate(&stream, Z_NO_FLUSH);
+        if (result != Z_OK && result != Z_STREAM_END)
+            break;
+        out.append(chunk, qsizetype(sizeof chunk - stream.avail_out));
+        if (out.size() > maxSize)
+            break;
+        if (result == Z_OK && stream.avail_in == 0 && stream.avail_out != 0)
+            result = Z_BUF_ERROR; // input ended before the stream did
+    }
+    inflateEnd(&stream);
+    if (result != Z_STREAM_END || out.size() > maxSize)
+        return std::nullopt;
+    return out;
+}
+
+std::optional<StylePackage> StylePackage::Read(const QByteArray &compressed)
+{
+    const auto text = Inflate(compressed, kMaxStyleSize);
+    if (!text)
+        return std::nullopt;
+
+    StylePackage package;
+    QString section;
+    QStringList sheet;
+    const QStringList lines = QString::fromUtf8(*text).split(u'\n');
+    for (const QString &raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            section = line.mid(1, line.size() - 2);
+            continue;
+        }
+        if (section == u"StyleSheet") {
+            sheet.append(raw);
+            continue;
+        }
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0)
+            return std::nullopt;
+        const QString key = line.left(eq).trimmed();
+        const QString value = line.mid(eq + 1).trimmed();
+        if (section == u"Style" && key == u"Name")
+            package.name = value;
+        else if (section == u"Palette" && !SetPaletteEntry(package.palette, key, value))
+            return std::nullopt;
+    }
+    if (package.name.isEmpty())
+        return std::nullopt;
+    package.styleSheet = sheet.join(u'\n');
+    return package;
+}

@@ -1,0 +1,141 @@
+#include "TApplication.h"
+
+#include "TForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <exception>
+
+TApplication *Application = nullptr;
+
+namespace {
+
+QString MessageOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown exception");
+    }
+}
+
+// Catches what an event handler throws, so that one failing handler does not
+// take the whole program down.
+class GuardedApplication final : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            if (Application)
+                Application->ShowException(MessageOf(std::current_exception()));
+            return false;
+        }
+    }
+};
+
+// Every size the executable carries under ":/MAINICON".
+QIcon MainIcon()
+{
+    QIcon icon;
+    QDirIterator it(QStringLiteral(":/MAINICON"), QDir::Files);
+    while (it.hasNext())
+        icon.addFile(it.next());
+    return icon;
+}
+
+// The toolkit keeps references to these for its whole life.
+int g_argc = 1;
+char g_programName[] = "morvellan";
+char *g_argv[] = { g_programName, nullptr };
+
+} // namespace
+
+int TApplication::Execute(void (*entryBlock)())
+{
+    TApplication application;
+    Application = &application;
+    int exitCode = 0;
+    try {
+        entryBlock();
+    } catch (...) {
+        const QString message = MessageOf(std::current_exception());
+        if (!qApp)
+            application.Initialize();
+        QMessageBox box(
+            QMessageBox::Critical, QStringLiteral("Application Error"), message, QMessageBox::Ok);
+        box.exec();
+        exitCode = 1;
+    }
+    Application = nullptr;
+    return exitCode;
+}
+
+TApplication::TApplication() = default;
+
+TApplication::~TApplication()
+{
+    // Forms (and the web engine inside them) go before the toolkit does.
+    m_forms.clear();
+}
+
+void TApplication::Initialize()
+{
+    if (m_app)
+        return;
+    // The program writes no files; without these the GL stack keeps a
+    // shader cache in the user's home folder.
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+    qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    m_app = std::make_unique<GuardedApplication>(g_argc, g_argv);
+    QApplication::setWindowIcon(MainIcon());
+}
+
+void TApplication::Run()
+{
+    if (m_mainForm) {
+        const QRect screen = m_mainForm->screen()->availableGeometry();
+        QRect frame = m_mainForm->frameGeometry();
+        frame.moveCenter(screen.center());
+        m_mainForm->move(frame.topLeft());
+        m_mainForm->show();
+    }
+    QApplication::exec();
+}
+
+QString TApplication::ExeName() const
+{
+    return QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
+}
+
+void TApplication::ShowException(const QString &message) const
+{
+    QMessageBox box(QMessageBox::Critical, Title, message, QMessageBox::Ok, m_mainForm);
+    box.exec();
+}
+
+void TApplication::Adopt(TForm *form)
+{
+    m_forms.emplace_back(form);
+    if (!m_mainForm)
+        m_mainForm = form;
+}
+
+void TApplication::FireOnCreate(TForm *form)
+{
+    if (form->OnCreate)
+        form->OnCreate(form);
+}

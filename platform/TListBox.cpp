@@ -1,0 +1,98 @@
+#include "TListBox.h"
+
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+
+namespace {
+
+class FixedHeightDelegate final : public QStyledItemDelegate
+{
+public:
+    FixedHeightDelegate(const TListBox *list)
+        : QStyledItemDelegate(const_cast<TListBox *>(list))
+        , m_list(list)
+    { }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return { QStyledItemDelegate::sizeHint(option, index).width(), m_list->itemHeight() };
+    }
+
+private:
+    const TListBox *m_list;
+};
+
+} // namespace
+
+TListBox::TListBox(QWidget *parent)
+    : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+    setItemDelegate(new FixedHeightDelegate(this));
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        if (ItemIndex() >= 0 && OnClick)
+            OnClick(this);
+    });
+}
+
+int TListBox::ItemIndex() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void TListBox::setItemHeight(int height)
+{
+    m_itemHeight = height;
+    doItemsLayout();
+}
+
+void TListBox::keyboardSearch(const QString &text)
+{
+    ContinueSearch();
+    m_search += text;
+    SelectFirstMatch();
+}
+
+void TListBox::keyPressEvent(QKeyEvent *event)
+{
+    const auto commandModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (event->key() == Qt::Key_Backspace && !(event->modifiers() & commandModifiers)) {
+        ContinueSearch();
+        m_search.chop(1);
+        SelectFirstMatch();
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+QModelIndex TListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // With nothing selected the first step down lands on the first item,
+    // even where focusing the list has already made it current.
+    if (ItemIndex() < 0 && count() > 0 && (action == MoveDown || action == MoveNext))
+        return model()->index(0, 0);
+    return QListWidget::moveCursor(action, modifiers);
+}
+
+void TListBox::ContinueSearch()
+{
+    // A pause starts a new search.
+    if (!m_sinceLastKey.isValid() || m_sinceLastKey.elapsed() >= SearchPause)
+        m_search.clear();
+    m_sinceLastKey.start();
+}
+
+void TListBox::SelectFirstMatch()
+{
+    for (int row = 0; row < count(); ++row) {
+        if (item(row)->text().startsWith(m_search, Qt::CaseInsensitive)) {
+            setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+            scrollToItem(item(row));
+            return;
+        }
+    }
+}

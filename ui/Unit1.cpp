@@ -1,0 +1,90 @@
+#include "Unit1.h"
+
+#include "Catalogue.h"
+#include "Shell.h"
+#include "SysUtils.h"
+#include "TApplication.h"
+#include "TWebBrowser.h"
+
+#include <QFont>
+
+TForm1 *Form1 = nullptr;
+QString SoftName;
+
+namespace {
+
+const QString kCaptionTitle = QStringLiteral("Morvellan");
+const QString kSoftName = QStringLiteral("Velquist");
+const QString kMakerHost = QStringLiteral(MORVELLAN_HOST);
+const QString kUpdatePrefix = QStringLiteral("http://") + kMakerHost + QStringLiteral("/?v=");
+
+// The layout's face where it is installed, then CJK faces that Linux
+// systems carry, so that every title renders.
+QFont WindowFont()
+{
+    QFont font;
+    font.setFamilies({ QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
+        QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
+        QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Droid Sans Fallback") });
+    font.setPixelSize(13);
+    return font;
+}
+
+// Module shut-down: the identifier does not outlive the program.
+struct Unit1Finalization
+{
+    ~Unit1Finalization() { SoftName.clear(); }
+} finalization;
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : TForm(parent)
+{
+    setupUi(this);
+    // Fixed size, no maximise button: the layout cannot say so itself.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(WindowFont());
+    ListBox1->addItems(Catalogue::Titles());
+    Label2->setText(kMakerHost);
+    Label2->adjustSize();
+
+    OnCreate = [this](QObject *sender) { FormCreate(sender); };
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
+    ListBox1->OnClick = [this](QObject *sender) { ListBox1Click(sender); };
+    WebBrowser1->OnNewWindow2 = [this](QObject *sender, TWebBrowser *&ppDisp, WordBool &cancel) {
+        WebBrowser1NewWindow2(sender, ppDisp, cancel);
+    };
+}
+
+void TForm1::FormCreate(QObject *)
+{
+    SoftName = kSoftName;
+    const QString version = Edit_SoftVer->text();
+    Form1->setWindowTitle(kCaptionTitle + version);
+}
+
+void TForm1::Button1Click(QObject *)
+{
+    Close();
+}
+
+void TForm1::Button2Click(QObject *)
+{
+    ShellOpenUrl(kUpdatePrefix + SoftName + Edit_SoftVer->text());
+}
+
+void TForm1::ListBox1Click(QObject *)
+{
+    WebBrowser1->Silent = true;
+    const QString folder = ExtractFileDir(Application->ExeName());
+    const int pageNumber = Catalogue::PageNumber(ListBox1->ItemIndex());
+    WebBrowser1->Navigate(Catalogue::PagePath(folder, pageNumber));
+}
+
+void TForm1::WebBrowser1NewWindow2(QObject *, TWebBrowser *&, WordBool &Cancel)
+{
+    Cancel = true;
+}
