@@ -14,6 +14,8 @@ const QByteArray LocalFileScheme::Name = QByteArrayLiteral("localfile");
 
 void LocalFileScheme::Register()
 {
+    if (QWebEngineUrlScheme::schemeByName(Name).name() == Name)
+        return;
     QWebEngineUrlScheme scheme(Name);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     // Behaves as file: does: pages may use other local files, and remote

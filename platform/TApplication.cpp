@@ -1,6 +1,7 @@
 #include "TApplication.h"
 
 #include "TForm.h"
+#include "TWebBrowser.h"
 
 #include <QApplication>
 #include <QDir>
@@ -100,6 +101,8 @@ void TApplication::Initialize()
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     qputenv("MESA_SHADER_CACHE_DISABLE", "true");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The web view's own preparation has to come before the toolkit starts.
+    TWebBrowser::InitializeEngine();
     m_app = std::make_unique<GuardedApplication>(g_argc, g_argv);
     QApplication::setWindowIcon(MainIcon());
 }

@@ -7,6 +7,7 @@
 #include "TWebBrowser.h"
 
 #include <QFont>
+#include <QTabBar>
 
 TForm1 *Form1 = nullptr;
 QString SoftName;
@@ -41,11 +42,27 @@ struct Unit1Finalization
 TForm1::TForm1(QWidget *parent)
     : TForm(parent)
 {
-    setupUi(this);
-    // Fixed size, no maximise button: the layout cannot say so itself.
+    // Fixed size, no maximise button: the layout cannot say so itself. Set
+    // before the controls exist, since changing the flags rebuilds the tab
+    // order.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // Under a style sheet the controls take their parent's font only when
+    // they are made.
     setFont(WindowFont());
+    setupUi(this);
+    // Under a style sheet Qt hands the window's font only to controls made
+    // inside it; the layout makes the pages apart and hands them over later.
+    for (QWidget *control : PageControl1->findChildren<QWidget *>())
+        control->setFont(font());
+    // In code, since the layout cannot name the tab bar, which takes the
+    // focus for the page control. The first in this order has the focus at
+    // start.
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, PageControl1->tabBar());
+    setTabOrder(PageControl1->tabBar(), ListBox1);
+    setTabOrder(ListBox1, WebBrowser1->focusProxy() ? WebBrowser1->focusProxy() : WebBrowser1);
+    Button1->setFocus();
     ListBox1->addItems(Catalogue::Titles());
     Label2->setText(kMakerHost);
     Label2->adjustSize();

@@ -1,0 +1,196 @@
+#include "Catalogue.h"
+#include "FormFixture.h"
+#include "TStyleManager.h"
+#include "TestSupport.h"
+
+#include <QDesktopServices>
+#include <QSignalSpy>
+#include <QTabBar>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void recordUrl(const QUrl &url) { m_opened.append(url); }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void showsCaptionAndIdentity();
+    void isFixedSizeWithMinimiseAndClose();
+    void placesEveryComponent_data();
+    void placesEveryComponent();
+    void showsTabsAndTheCatalogue();
+    void showsTheHostAsPlainText();
+    void showsTheStatusNoticeInTheSystemFont();
+    void startsWithFocusOnExit();
+    void enterOrSpaceAtStartCloses_data();
+    void enterOrSpaceAtStartCloses();
+    void tabOrderSkipsTheHiddenVersionBox();
+
+private:
+    std::unique_ptr<TForm1> m_form;
+    QList<QUrl> m_opened;
+};
+
+void TestMainWindow::initTestCase()
+{
+    QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("Silver"), false));
+}
+
+void TestMainWindow::init()
+{
+    m_form = MakeForm1();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void TestMainWindow::cleanup()
+{
+    m_form.reset();
+    Form1 = nullptr;
+    m_opened.clear();
+}
+
+void TestMainWindow::showsCaptionAndIdentity()
+{
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Morvellan1.01.20160123"));
+    QCOMPARE(m_form->windowHandle()->title(), QStringLiteral("Morvellan1.01.20160123"));
+    QCOMPARE(SoftName, QStringLiteral("Velquist"));
+    QCOMPARE(m_form->Edit_SoftVer->text(), QStringLiteral("1.01.20160123"));
+    QVERIFY(!m_form->Edit_SoftVer->isVisible());
+}
+
+void TestMainWindow::isFixedSizeWithMinimiseAndClose()
+{
+    QCOMPARE(m_form->size(), QSize(846, 519));
+    QCOMPARE(m_form->minimumSize(), QSize(846, 519));
+    QCOMPARE(m_form->maximumSize(), QSize(846, 519));
+    const Qt::WindowFlags flags = m_form->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+    m_form->resize(1000, 700);
+    QCOMPARE(m_form->size(), QSize(846, 519));
+}
+
+void TestMainWindow::placesEveryComponent_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("PageControl1") << QStringLiteral("PageControl1") << QRect(0, 0, 846, 463);
+    // The list fills the page's height, 426; the view is 4 pixels taller.
+    QTest::newRow("ListBox1") << QStringLiteral("ListBox1") << QRect(0, 0, 193, 426);
+    QTest::newRow("WebBrowser1") << QStringLiteral("WebBrowser1") << QRect(199, 0, 636, 430);
+    QTest::newRow("Button2") << QStringLiteral("Button2") << QRect(673, 469, 75, 25);
+    QTest::newRow("Button1") << QStringLiteral("Button1") << QRect(763, 469, 75, 25);
+    QTest::newRow("StatusBar1") << QStringLiteral("StatusBar1") << QRect(0, 500, 846, 19);
+}
+
+void TestMainWindow::placesEveryComponent()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    auto *widget = m_form->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
+    if (name == QStringLiteral("ListBox1"))
+        QCOMPARE(m_form->TabSheet1->height(), 426);
+}
+
+void TestMainWindow::showsTabsAndTheCatalogue()
+{
+    QTabWidget *tabs = m_form->PageControl1;
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->tabText(0), QStringLiteral("中医药酒"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("关于"));
+    QCOMPARE(tabs->currentWidget(), m_form->TabSheet1);
+
+    TListBox *list = m_form->ListBox1;
+    QStringList shown;
+    for (int row = 0; row < list->count(); ++row)
+        shown.append(list->item(row)->text());
+    QCOMPARE(shown, Catalogue::Titles());
+    QVERIFY(!list->isSortingEnabled());
+    QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(list->ItemIndex(), -1);
+    QVERIFY(list->selectedItems().isEmpty());
+    QCOMPARE(list->visualItemRect(list->item(0)).height(), 19);
+    QCOMPARE(
+        list->visualItemRect(list->item(1)).top(), list->visualItemRect(list->item(0)).top() + 19);
+    QCOMPARE(m_form->font().pixelSize(), 13);
+    const QList<const QWidget *> controls
+        = { list, m_form->Label2, m_form->Button1, tabs->tabBar() };
+    for (const QWidget *control : controls)
+        QCOMPARE(control->font(), m_form->font());
+}
+
+void TestMainWindow::showsTheHostAsPlainText()
+{
+    m_form->PageControl1->setCurrentIndex(1);
+    QLabel *label = m_form->Label2;
+    QCOMPARE(label->text(), QStringLiteral("morvellan.example"));
+    QCOMPARE(label->pos(), QPoint(312, 144));
+    QCOMPARE(label->size(), label->sizeHint());
+
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "recordUrl");
+    QTest::mouseClick(label, Qt::LeftButton);
+    QTest::mouseDClick(label, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QVERIFY(m_opened.isEmpty());
+    QCOMPARE(label->selectedText(), QString());
+    QCOMPARE(m_form->PageControl1->currentIndex(), 1);
+}
+
+void TestMainWindow::showsTheStatusNoticeInTheSystemFont()
+{
+    TStatusBar *bar = m_form->StatusBar1;
+    QCOMPARE(bar->simpleText(), QStringLiteral("本软件所载药酒方仅供参考,使用前请咨询医师"));
+    QVERIFY(bar->simpleText().contains(u','));
+    QCOMPARE(bar->focusPolicy(), Qt::NoFocus);
+    QVERIFY(bar->font() != m_form->font());
+    QCOMPARE(bar->font().family(), QApplication::font().family());
+}
+
+void TestMainWindow::startsWithFocusOnExit()
+{
+    QCOMPARE(QApplication::focusWidget(), m_form->Button1);
+}
+
+void TestMainWindow::enterOrSpaceAtStartCloses_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void TestMainWindow::enterOrSpaceAtStartCloses()
+{
+    QFETCH(int, key);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QTRY_VERIFY(!m_form->isVisible());
+}
+
+void TestMainWindow::tabOrderSkipsTheHiddenVersionBox()
+{
+    const QList<QWidget *> expected = {
+        m_form->Button2,
+        m_form->PageControl1->tabBar(),
+        m_form->ListBox1,
+    };
+    for (QWidget *next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != m_form->Edit_SoftVer);
+    }
+}
+
+MORVELLAN_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
