@@ -1,0 +1,32 @@
+# Helpers for end-to-end tests: the real executable on an X display (Xvfb).
+# shellcheck shell=bash
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Prints the id of the program's window once it is shown.
+wait_for_window() {
+    local pid=$1
+    timeout 60 xdotool search --sync --onlyvisible --pid "$pid" --name 'Morvellan' | head -n 1
+}
+
+window_title() {
+    xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+}
+
+# Waits up to 30 s for a child process to end and sets exit_code to its
+# exit code, or to "timeout". Not for a subshell: only the parent can wait.
+wait_for_exit() {
+    local pid=$1
+    exit_code=timeout
+    for _ in $(seq 300); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            exit_code=$?
+            return
+        fi
+        sleep 0.1
+    done
+}

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Starts the real program as a user would, from another working folder and
+# with stray arguments that Qt or Chromium would act on if they were read;
+# reads the window from the X server; Enter right after start closes it.
+set -uo pipefail
+. "$(dirname "$0")/common.sh"
+exe=$1
+
+work=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+"$exe" -platform offscreen -style windows -reverse -qwindowtitle Wrong --no-sandbox stray.html &
+pid=$!
+window=$(wait_for_window "$pid")
+[ -n "$window" ] || fail "no window shown"
+
+title=$(window_title "$window")
+[ "$title" = "Morvellan1.01.20160123" ] || fail "window title is '$title'"
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon' || fail "window has no icon"
+size=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
+[ "$size" = "846x519" ] || fail "window size is $size"
+echo "window '$title', $size"
+
+sleep 1
+xdotool windowfocus --sync "$window"
+sleep 0.5
+xdotool key Return
+wait_for_exit "$pid"
+[ "$exit_code" = 0 ] || fail "exit code after Enter: $exit_code"
+echo "Enter closed the program with exit code 0"
