@@ -45,19 +45,15 @@ void LocalFileScheme::requestStarted(QWebEngineUrlRequestJob *job)
                                 : QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    const QByteArray content = file.readAll();
+    QByteArray content = file.readAll();
 
     static const QMimeDatabase mimeDatabase;
     const QMimeType type = mimeDatabase.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
-    QByteArray contentType = type.name().toLatin1();
-    if (type.inherits(QStringLiteral("text/html"))) {
-        contentType = QByteArrayLiteral("text/html");
-        if (const QByteArray charset = CharsetForPage(content); !charset.isEmpty())
-            contentType += "; charset=" + charset;
-    }
+    if (type.inherits(QStringLiteral("text/html")))
+        content = PageForEngine(content);
 
     auto *buffer = new QBuffer(job);
     buffer->setData(content);
     buffer->open(QIODevice::ReadOnly);
-    job->reply(contentType, buffer);
+    job->reply(type.name().toLatin1(), buffer);
 }

@@ -1,42 +1,39 @@
 #include "PageEncoding.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace {
 
+const QByteArray kUtf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+
 bool HasByteOrderMark(const QByteArray &content)
 {
-    return content.startsWith("\xEF\xBB\xBF") || content.startsWith("\xFF\xFE")
+    return content.startsWith(kUtf8Bom) || content.startsWith("\xFF\xFE")
         || content.startsWith("\xFE\xFF");
 }
 
 // Browsers look for a declaration in the first 1024 bytes only.
 bool DeclaresCharsetInMeta(const QByteArray &content)
 {
-    const QByteArray head = content.left(1024).toLower();
-    qsizetype from = 0;
-    while ((from = head.indexOf("<meta", from)) >= 0) {
-        const qsizetype end = head.indexOf('>', from);
-        const QByteArray tag = head.mid(from, end < 0 ? -1 : end - from);
-        if (tag.contains("charset"))
-            return true;
-        from += 5;
-    }
-    return false;
-}
-
-bool IsValidUtf8(const QByteArray &content)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(content);
-    return !decoder.hasError();
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(<meta[^>]*charset\s*=)"), QRegularExpression::CaseInsensitiveOption);
+    return declaration.match(QString::fromLatin1(content.left(1024))).hasMatch();
 }
 
 } // namespace
 
-QByteArray CharsetForPage(const QByteArray &content)
+QByteArray PageForEngine(const QByteArray &content)
 {
     if (HasByteOrderMark(content) || DeclaresCharsetInMeta(content))
-        return {};
-    return IsValidUtf8(content) ? QByteArrayLiteral("utf-8") : QByteArrayLiteral("gb18030");
+        return content;
+
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(content); // decoding is what finds invalid bytes
+    if (!utf8.hasError())
+        return kUtf8Bom + content;
+
+    QStringDecoder gb18030("GB18030");
+    const QString chinese = gb18030(content);
+    return kUtf8Bom + chinese.toUtf8();
 }

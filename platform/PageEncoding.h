@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 
-// The charset to serve an HTML page with. Empty when the page declares its
-// own (byte-order mark or <meta> charset), which the engine then honours;
-// otherwise "utf-8" for valid UTF-8 and "gb18030" for anything else, the
-// usual encoding of older Chinese pages.
-QByteArray CharsetForPage(const QByteArray &content);
+// An HTML page as the engine is to get it. A page that declares its encoding
+// (a byte-order mark, or a charset in a <meta> tag) passes unchanged. A page
+// that declares none is read as UTF-8 when its bytes are valid UTF-8 and as
+// GB18030 (the superset of GBK and GB2312, the usual encoding of older
+// Chinese pages) otherwise, and passes as UTF-8 behind a byte-order mark,
+// which the engine honours before anything else.
+QByteArray PageForEngine(const QByteArray &content);

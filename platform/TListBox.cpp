@@ -69,12 +69,22 @@ void TListBox::keyPressEvent(QKeyEvent *event)
     QListWidget::keyPressEvent(event);
 }
 
+void TListBox::focusInEvent(QFocusEvent *event)
+{
+    const bool hadCurrent = currentIndex().isValid();
+    QListWidget::focusInEvent(event);
+    // Taking the focus picks no item: with nothing chosen yet, the first key
+    // press chooses, Down included.
+    if (!hadCurrent && ItemIndex() < 0)
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
 QModelIndex TListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
-    // With nothing selected the first step down lands on the first item,
-    // even where focusing the list has already made it current.
-    if (ItemIndex() < 0 && count() > 0 && (action == MoveDown || action == MoveNext))
-        return model()->index(0, 0);
+    // With no current item Qt answers every move with the first one; End
+    // still goes to the last.
+    if (!currentIndex().isValid() && action == MoveEnd && count() > 0)
+        return model()->index(count() - 1, 0);
     return QListWidget::moveCursor(action, modifiers);
 }
 
