@@ -12,6 +12,16 @@ wait_for_window() {
     timeout 60 xdotool search --sync --onlyvisible --pid "$pid" --name 'Morvellan' | head -n 1
 }
 
+# Counts the visible top-level windows of a process (xdotool also counts the
+# root window in, which is left out here).
+count_windows() {
+    local root
+    root=$(xwininfo -root | sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p')
+    xdotool search --onlyvisible --pid "$1" '' 2>/dev/null | while read -r id; do
+        [ "$id" = "$((root))" ] || echo "$id"
+    done | wc -l
+}
+
 window_title() {
     xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
 }

@@ -1,0 +1,17 @@
+# The maker's web-site host goes verbatim into the update address, so only a
+# plain host name is accepted: letters, digits, dots and hyphens, optionally
+# followed by :port. Anything else would change what the address means.
+function(morvellan_check_host host)
+    set(label "[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?")
+    if(NOT host MATCHES "^${label}(\\.${label})*(:[0-9]+)?$")
+        message(FATAL_ERROR
+            "MORVELLAN_HOST='${host}' is not a plain host name: use letters, digits, dots and "
+            "hyphens, optionally followed by :port (for example morvellan.example:8080).")
+    endif()
+    if(host MATCHES ":([0-9]+)$")
+        if(CMAKE_MATCH_1 EQUAL 0 OR CMAKE_MATCH_1 GREATER 65535)
+            message(FATAL_ERROR
+                "MORVELLAN_HOST='${host}' is not a plain host name: the port must be 1 to 65535.")
+        endif()
+    endif()
+endfunction()
