@@ -17,7 +17,12 @@ window=$(wait_for_window "$pid")
 
 title=$(window_title "$window")
 [ "$title" = "Morvellan1.01.20160123" ] || fail "window title is '$title'"
-xprop -id "$window" _NET_WM_ICON | grep -q 'Icon' || fail "window has no icon"
+has_icon=no
+for _ in $(seq 50); do
+    xprop -id "$window" _NET_WM_ICON | grep -q 'Icon' && has_icon=yes && break
+    sleep 0.1
+done
+[ "$has_icon" = yes ] || fail "window has no icon"
 size=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
 [ "$size" = "846x519" ] || fail "window size is $size"
 echo "window '$title', $size"
