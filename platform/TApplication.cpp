@@ -105,6 +105,7 @@ void TApplication::Initialize()
     TWebBrowser::InitializeEngine();
     m_app = std::make_unique<GuardedApplication>(g_argc, g_argv);
     QApplication::setWindowIcon(MainIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral(MORVELLAN_DESKTOP_ID));
 }
 
 void TApplication::Run()

@@ -10,6 +10,7 @@ packages=(
     qt6-base-dev qt6-webengine-dev zlib1g-dev
     fonts-noto-cjk
     xvfb xauth xdotool x11-utils imagemagick
+    binutils-mingw-w64-i686 desktop-file-utils appstream
 )
 
 as_root() {
