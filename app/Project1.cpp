@@ -1,9 +1,11 @@
+#include "Project1.h"
+
 #include "TApplication.h"
 #include "TStyleManager.h"
 #include "Unit1.h"
 
-// The start-up order. The command line is never read.
-static void Project1()
+// The command line is never read.
+void Project1()
 {
     Application->Initialize();
     Application->MainFormOnTaskBar = true;
@@ -13,9 +15,4 @@ static void Project1()
     Application->Title = QStringLiteral("Morvellan");
     Application->CreateForm(Form1);
     Application->Run();
-}
-
-int main()
-{
-    return TApplication::Execute(Project1);
 }

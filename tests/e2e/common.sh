@@ -6,10 +6,16 @@ fail() {
     exit 1
 }
 
-# Prints the id of the program's window once it is shown.
+# Prints the id of the program's window once it is shown. Searches again and
+# again: a search fails outright when a window vanishes while it looks.
 wait_for_window() {
-    local pid=$1
-    timeout 60 xdotool search --sync --onlyvisible --pid "$pid" --name 'Morvellan' | head -n 1
+    local pid=$1 found
+    for _ in $(seq 600); do
+        found=$(xdotool search --onlyvisible --pid "$pid" --name 'Morvellan' 2>/dev/null | head -n 1)
+        [ -n "$found" ] && echo "$found" && return
+        kill -0 "$pid" 2>/dev/null || return
+        sleep 0.1
+    done
 }
 
 # Counts the visible top-level windows of a process (xdotool also counts the

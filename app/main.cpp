@@ -1,0 +1,7 @@
+#include "Project1.h"
+#include "TApplication.h"
+
+int main()
+{
+    return TApplication::Execute(Project1);
+}
