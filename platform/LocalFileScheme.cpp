@@ -17,7 +17,9 @@ void LocalFileScheme::Register()
     if (QWebEngineUrlScheme::schemeByName(Name).name() == Name)
         return;
     QWebEngineUrlScheme scheme(Name);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    // One host for every file: the pages are one site, so the engine keeps
+    // one page process instead of starting another for each page.
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     // Behaves as file: does: pages may use other local files, and remote
     // pages may not reach local ones.
     scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
@@ -28,6 +30,7 @@ QUrl LocalFileScheme::UrlForPath(const QString &path)
 {
     QUrl url;
     url.setScheme(QString::fromLatin1(Name));
+    url.setHost(QStringLiteral("local"));
     url.setPath(QDir::fromNativeSeparators(path), QUrl::DecodedMode);
     return url;
 }

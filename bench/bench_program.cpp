@@ -1,0 +1,148 @@
+// Runs the program's own start-up unchanged and scripts it from hooks set up
+// when the application object is made: times the first paint, the first
+// page, every choice, an arrow-key sweep, and the memory of the process tree.
+//   BENCH_MODE=startup  window and first page only (repeated for medians)
+//   BENCH_MODE=session  everything
+#include "Measure.h"
+#include "Project1.h"
+#include "TApplication.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+using namespace Bench;
+
+class Script final : public QObject
+{
+public:
+    Script() { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_windowShown && event->type() == QEvent::Paint && watched == Form1) {
+            m_windowShown = true;
+            Report(QStringLiteral("window_shown_ms"), SinceStartMs());
+            QTimer::singleShot(0, this, [this] { FirstChoice(); });
+        }
+        return false;
+    }
+
+private:
+    void Choose(int pageNumber, std::function<void(double ms, bool ok)> then)
+    {
+        const qint64 start = NowNs();
+        m_shown->Expect([start, then](bool ok) { then(double(NowNs() - start) / 1e6, ok); });
+        Form1->ListBox1->setCurrentRow(pageNumber - 1, QItemSelectionModel::ClearAndSelect);
+    }
+
+    void FirstChoice()
+    {
+        m_shown = new PageShown(Form1->WebBrowser1);
+        Choose(1, [this](double ms, bool ok) {
+            Report(QStringLiteral("first_choice_to_page_ms"), ms);
+            Report(QStringLiteral("start_to_first_page_ms"), SinceStartMs());
+            Report(QStringLiteral("first_page_ok"), ok);
+            QTimer::singleShot(300, this, [this] {
+                Report(QStringLiteral("pss_after_1_mib"), TreePssMiB());
+                if (qEnvironmentVariable("BENCH_MODE") == u"startup")
+                    Form1->Close();
+                else
+                    NextChoice(2);
+            });
+        });
+    }
+
+    void NextChoice(int pageNumber)
+    {
+        if (pageNumber > 200) {
+            std::sort(m_switches.begin(), m_switches.end());
+            Report(QStringLiteral("switch_median_ms"), m_switches.at(m_switches.size() / 2));
+            Report(QStringLiteral("switch_worst_ms"), m_switches.last());
+            Report(QStringLiteral("switch_failed_loads"), m_failed);
+            QTimer::singleShot(300, this, [this] {
+                Report(QStringLiteral("pss_after_200_mib"), TreePssMiB());
+                Sweep();
+            });
+            return;
+        }
+        Choose(pageNumber, [this, pageNumber](double ms, bool ok) {
+            m_switches.append(ms);
+            m_failed += ok ? 0 : 1;
+            if (pageNumber == 50) {
+                QTimer::singleShot(300, this, [this] {
+                    Report(QStringLiteral("pss_after_50_mib"), TreePssMiB());
+                    NextChoice(51);
+                });
+                return;
+            }
+            QTimer::singleShot(0, this, [this, pageNumber] { NextChoice(pageNumber + 1); });
+        });
+    }
+
+    // From title 1 to title 200 with Down held: X repeats a key 25 times a
+    // second by default.
+    void Sweep()
+    {
+        TWebBrowser *view = Form1->WebBrowser1;
+        connect(view, &QWebEngineView::loadFinished, this, [this, view](bool ok) {
+            if (ok)
+                m_swept.insert(view->url().fileName());
+            if (view->url().fileName() == u"medic_wine200.html" && m_sweepStart)
+                Finish();
+        });
+        Choose(1, [this](double, bool) {
+            m_swept.clear();
+            m_sweepStart = NowNs();
+            auto *repeat = new QTimer(this);
+            repeat->setInterval(40);
+            connect(repeat, &QTimer::timeout, this, [this, repeat] {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+                QApplication::sendEvent(Form1->ListBox1, &press);
+                if (Form1->ListBox1->ItemIndex() == 199)
+                    repeat->stop();
+            });
+            repeat->start();
+        });
+    }
+
+    void Finish()
+    {
+        if (m_finished)
+            return;
+        m_finished = true;
+        Report(QStringLiteral("sweep_ms"), double(NowNs() - m_sweepStart) / 1e6);
+        // Title 1 was loaded before the sweep began; 2 to 200 during it.
+        Report(QStringLiteral("sweep_pages_loaded"), double(m_swept.size() + 1));
+        Report(QStringLiteral("frames_missed"), m_shown->noFrame);
+        QTimer::singleShot(300, this, [] { Form1->Close(); });
+    }
+
+    bool m_windowShown = false;
+    bool m_finished = false;
+    PageShown *m_shown = nullptr;
+    QList<double> m_switches;
+    int m_failed = 0;
+    QSet<QString> m_swept;
+    qint64 m_sweepStart = 0;
+};
+
+void InstallScript()
+{
+    new Script; // lives as long as the process; the application is its world
+}
+Q_COREAPP_STARTUP_FUNCTION(InstallScript)
+
+} // namespace
+
+int main()
+{
+    Bench::StartNs();
+    return TApplication::Execute(Project1);
+}
