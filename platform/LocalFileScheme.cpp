@@ -3,7 +3,6 @@
 #include "PageEncoding.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -28,10 +27,11 @@ void LocalFileScheme::Register()
 
 QUrl LocalFileScheme::UrlForPath(const QString &path)
 {
-    QUrl url;
+    // The file: address (which gets drive letters and every special character
+    // right) under this scheme and its one host.
+    QUrl url = QUrl::fromLocalFile(path);
     url.setScheme(QString::fromLatin1(Name));
     url.setHost(QStringLiteral("local"));
-    url.setPath(QDir::fromNativeSeparators(path), QUrl::DecodedMode);
     return url;
 }
 
@@ -41,7 +41,10 @@ void LocalFileScheme::requestStarted(QWebEngineUrlRequestJob *job)
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    const QString path = job->requestUrl().path(QUrl::FullyDecoded);
+    QUrl asFile = job->requestUrl();
+    asFile.setScheme(QStringLiteral("file"));
+    asFile.setHost(QString());
+    const QString path = asFile.toLocalFile();
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
         job->fail(file.exists() ? QWebEngineUrlRequestJob::RequestDenied
