@@ -3,9 +3,11 @@
 // page, every choice, an arrow-key sweep, and the memory of the process tree.
 //   BENCH_MODE=startup  window and first page only (repeated for medians)
 //   BENCH_MODE=session  everything
+//   BENCH_CHOICE_DELAY_MS  pause between the first paint and the first choice
 #include "Measure.h"
 #include "Project1.h"
 #include "TApplication.h"
+#include "TWebBrowser.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -29,7 +31,9 @@ protected:
         if (!m_windowShown && event->type() == QEvent::Paint && watched == Form1) {
             m_windowShown = true;
             Report(QStringLiteral("window_shown_ms"), SinceStartMs());
-            QTimer::singleShot(0, this, [this] { FirstChoice(); });
+            // A user's first click comes some time after the window shows.
+            QTimer::singleShot(qEnvironmentVariableIntValue("BENCH_CHOICE_DELAY_MS"), this,
+                               [this] { FirstChoice(); });
         }
         return false;
     }
@@ -44,7 +48,7 @@ private:
 
     void FirstChoice()
     {
-        m_shown = new PageShown(Form1->WebBrowser1);
+        m_shown = new PageShown(Form1->WebBrowser1->View());
         Choose(1, [this](double ms, bool ok) {
             Report(QStringLiteral("first_choice_to_page_ms"), ms);
             Report(QStringLiteral("start_to_first_page_ms"), SinceStartMs());
@@ -90,7 +94,7 @@ private:
     // second by default.
     void Sweep()
     {
-        TWebBrowser *view = Form1->WebBrowser1;
+        QWebEngineView *view = Form1->WebBrowser1->View();
         connect(view, &QWebEngineView::loadFinished, this, [this, view](bool ok) {
             if (ok)
                 m_swept.insert(view->url().fileName());

@@ -57,10 +57,26 @@ QIcon MainIcon()
     return icon;
 }
 
-// The toolkit keeps references to these for its whole life.
-int g_argc = 1;
-char g_programName[] = "morvellan";
-char *g_argv[] = { g_programName, nullptr };
+// The toolkit keeps references to the arguments for its whole life. The
+// program's own command line is never among them.
+struct Arguments
+{
+    explicit Arguments(const QStringList &engineArguments)
+    {
+        QStringList all = {QStringLiteral("morvellan")};
+        if (!engineArguments.isEmpty())
+            all << QStringLiteral("--webEngineArgs") << engineArguments;
+        for (const QString &argument : all)
+            storage.append(argument.toLocal8Bit());
+        for (QByteArray &argument : storage)
+            pointers.append(argument.data());
+        pointers.append(nullptr);
+        count = int(storage.size());
+    }
+    QList<QByteArray> storage;
+    QList<char *> pointers;
+    int count = 0;
+};
 
 } // namespace
 
@@ -102,8 +118,8 @@ void TApplication::Initialize()
     qputenv("MESA_SHADER_CACHE_DISABLE", "true");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // The web view's own preparation has to come before the toolkit starts.
-    TWebBrowser::InitializeEngine();
-    m_app = std::make_unique<GuardedApplication>(g_argc, g_argv);
+    static Arguments arguments(TWebBrowser::InitializeEngine());
+    m_app = std::make_unique<GuardedApplication>(arguments.count, arguments.pointers.data());
     QApplication::setWindowIcon(MainIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral(MORVELLAN_DESKTOP_ID));
 }

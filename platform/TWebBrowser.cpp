@@ -5,7 +5,10 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
 
 namespace {
 
@@ -62,29 +65,78 @@ void RemoveStraySeparators(QMenu *menu)
         menu->removeAction(lastSeparator);
 }
 
+// The engine's view with a context menu of working entries only.
+class WebView final : public QWebEngineView
+{
+public:
+    using QWebEngineView::QWebEngineView;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        QMenu *menu = createStandardContextMenu();
+        for (QAction *action : menu->actions()) {
+            if (IsUnusable(page(), action))
+                menu->removeAction(action);
+        }
+        RemoveStraySeparators(menu);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        if (menu->isEmpty()) {
+            delete menu;
+            return;
+        }
+        menu->popup(event->globalPos());
+    }
+};
+
 } // namespace
 
-void TWebBrowser::InitializeEngine()
+QStringList TWebBrowser::InitializeEngine()
 {
     LocalFileScheme::Register();
+    // Pages are drawn in software: the engine then needs no OpenGL, which
+    // takes long to start and much memory where it runs in software anyway,
+    // and the window need not be made again for it once it is on screen.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // Smaller caches: memory stays flat however many pages are shown.
+    return {QStringLiteral("--enable-low-end-device-mode")};
 }
 
 TWebBrowser::TWebBrowser(QWidget *parent)
-    : QWebEngineView(parent)
-{ }
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    // Blank as an empty page is, before the engine has started.
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
 
 TWebBrowser::~TWebBrowser()
 {
-    // The page must go while the view still knows it.
+    // The page must go before the view that shows it.
     delete m_page;
+}
+
+QWebEngineView *TWebBrowser::View()
+{
+    if (!m_view) {
+        m_view = new WebView(this);
+        layout()->addWidget(m_view);
+        setFocusProxy(m_view);
+        m_page = new TWebBrowserPage(Profile(), this);
+        m_view->setPage(m_page);
+    }
+    return m_view;
 }
 
 TWebBrowserPage *TWebBrowser::Page()
 {
-    if (!m_page) {
-        m_page = new TWebBrowserPage(Profile(), this);
-        setPage(m_page);
-    }
+    View();
     return m_page;
 }
 
@@ -93,18 +145,14 @@ void TWebBrowser::Navigate(const QString &path)
     Page()->load(LocalFileScheme::UrlForPath(path));
 }
 
-void TWebBrowser::contextMenuEvent(QContextMenuEvent *event)
+void TWebBrowser::paintEvent(QPaintEvent *event)
 {
-    QMenu *menu = createStandardContextMenu();
-    for (QAction *action : menu->actions()) {
-        if (IsUnusable(m_page, action))
-            menu->removeAction(action);
+    QWidget::paintEvent(event);
+    // Starting the engine takes a while: after the window's first paint, so
+    // that the window is there at once, and before the first choice, so that
+    // the first page comes fast.
+    if (!m_startScheduled) {
+        m_startScheduled = true;
+        QTimer::singleShot(0, this, [this] { View(); });
     }
-    RemoveStraySeparators(menu);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (menu->isEmpty()) {
-        delete menu;
-        return;
-    }
-    menu->popup(event->globalPos());
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QWebEngineView>
+#include <QWidget>
 #include <QtGlobal>
 
 #include <functional>
 
+class QWebEngineView;
 class TWebBrowserPage;
 
 // A 16-bit Boolean whose true value has all bits set.
@@ -26,7 +27,10 @@ private:
 // The embedded page view. It opens no window of its own: every request for
 // one goes to OnNewWindow2, and with Cancel set nothing opens. With Silent
 // set it shows no dialog of its own either.
-class TWebBrowser final : public QWebEngineView
+//
+// The web engine behind it starts once the window has been painted, so the
+// window shows at once; until the first page the view stays blank.
+class TWebBrowser final : public QWidget
 {
     Q_OBJECT
 
@@ -34,12 +38,12 @@ public:
     // ppDisp may be set to another browser to show the new window's page in;
     // when it is left alone the window is refused all the same, since this
     // view never opens top-level windows.
-    using TNewWindow2Event
-        = std::function<void(QObject *ASender, TWebBrowser *&ppDisp, WordBool &Cancel)>;
+    using TNewWindow2Event =
+        std::function<void(QObject *ASender, TWebBrowser *&ppDisp, WordBool &Cancel)>;
 
-    // Prepares the engine for the view; must run before the toolkit's
-    // application object exists.
-    static void InitializeEngine();
+    // Prepares the engine; must run before the toolkit's application object
+    // exists. Returns the arguments the engine is to be started with.
+    static QStringList InitializeEngine();
 
     explicit TWebBrowser(QWidget *parent = nullptr);
     ~TWebBrowser() override;
@@ -50,13 +54,15 @@ public:
     // Starts loading a local file given by its plain path and returns at once.
     void Navigate(const QString &path);
 
-    // The page with this view's rules; made on first use, so the engine
-    // starts only when something is shown.
+    // The engine's view and page, made (and the engine started) on first use.
+    QWebEngineView *View();
     TWebBrowserPage *Page();
 
 protected:
-    void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    QWebEngineView *m_view = nullptr;
     TWebBrowserPage *m_page = nullptr;
+    bool m_startScheduled = false;
 };

@@ -21,7 +21,7 @@ bool IsLeavePageQuestion(const QString &msg)
 } // namespace
 
 TWebBrowserPage::TWebBrowserPage(QWebEngineProfile *profile, TWebBrowser *browser)
-    : QWebEnginePage(profile, browser)
+    : QWebEnginePage(profile)
     , m_browser(browser)
 {
     QWebEngineSettings *s = settings();

@@ -19,6 +19,7 @@
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 namespace {
 
@@ -126,7 +127,8 @@ private:
     QString PageText();
 
     std::unique_ptr<TForm1> m_form;
-    TWebBrowser *m_view = nullptr;
+    TWebBrowser *m_browser = nullptr;
+    QWebEngineView *m_view = nullptr;
     std::unique_ptr<DialogWatcher> m_watcher;
     QList<QUrl> m_requested;
     QList<QUrl> m_handedOver;
@@ -150,18 +152,19 @@ void TestPageView::init()
     QDir(PageFolder()).removeRecursively();
     QVERIFY(QDir().mkpath(PageFolder()));
     m_form = MakeForm1();
-    m_view = m_form->WebBrowser1;
+    m_browser = m_form->WebBrowser1;
+    m_view = m_browser->View();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
 
     // Counts the requests that reach the window's handler, which decides.
-    auto handler = m_view->OnNewWindow2;
-    m_view->OnNewWindow2
+    auto handler = m_browser->OnNewWindow2;
+    m_browser->OnNewWindow2
         = [this, handler](QObject *sender, TWebBrowser *&ppDisp, WordBool &cancel) {
               ++m_newWindowRequests;
               handler(sender, ppDisp, cancel);
           };
-    connect(m_view->Page(), &QWebEnginePage::loadingChanged, this,
+    connect(m_browser->Page(), &QWebEnginePage::loadingChanged, this,
         [this](const QWebEngineLoadingInfo &info) {
             if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
                 m_requested.append(info.url());
@@ -599,13 +602,13 @@ void TestPageView::newWindowMayBeShownInAnotherBrowser()
             "document.title='ready';"));
     WritePage(2, SimplePage(2));
     TWebBrowser other;
-    m_view->OnNewWindow2
+    m_browser->OnNewWindow2
         = [&other](QObject *, TWebBrowser *&ppDisp, WordBool &) { ppDisp = &other; };
     ChooseAndWait(1);
     QTRY_COMPARE(m_view->title(), QStringLiteral("ready"));
     QTest::qWait(200);
     ClickInPage();
-    QTRY_COMPARE_WITH_TIMEOUT(other.title(), QStringLiteral("page 2"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(other.View()->title(), QStringLiteral("page 2"), 10000);
     QCOMPARE(m_view->title(), QStringLiteral("ready"));
 }
 

@@ -61,7 +61,7 @@ TForm1::TForm1(QWidget *parent)
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, PageControl1->tabBar());
     setTabOrder(PageControl1->tabBar(), ListBox1);
-    setTabOrder(ListBox1, WebBrowser1->focusProxy() ? WebBrowser1->focusProxy() : WebBrowser1);
+    setTabOrder(ListBox1, WebBrowser1);
     Button1->setFocus();
     ListBox1->addItems(Catalogue::Titles());
     Label2->setText(kMakerHost);

@@ -27,7 +27,10 @@ size=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
 [ "$size" = "846x519" ] || fail "window size is $size"
 echo "window '$title', $size"
 
-sleep 1
+# The web engine starts after the first paint; the window must stay the same
+# window (made again, it would flicker and lose its place).
+sleep 2
+xprop -id "$window" WM_NAME >/dev/null 2>&1 || fail "the window was made again after it showed"
 xdotool windowfocus --sync "$window"
 sleep 0.5
 xdotool key Return
