@@ -92,6 +92,7 @@ public:
         : m_view(view)
     {
         connect(view, &QWebEngineView::loadFinished, this, [this](bool ok) {
+            loadedNs = NowNs();
             m_loadedOk = ok;
             QQuickWidget *surface = m_view->findChild<QQuickWidget *>();
             if (!surface || !surface->quickWindow()) {
@@ -115,6 +116,7 @@ public:
 
     void Expect(std::function<void(bool loadedOk)> then) { m_then = std::move(then); }
     int noFrame = 0;
+    qint64 loadedNs = 0; // when the last load finished
 
 private:
     void Done()

@@ -42,7 +42,10 @@ private:
     void Choose(int pageNumber, std::function<void(double ms, bool ok)> then)
     {
         const qint64 start = NowNs();
-        m_shown->Expect([start, then](bool ok) { then(double(NowNs() - start) / 1e6, ok); });
+        m_shown->Expect([this, start, then](bool ok) {
+            m_lastLoadMs = double(m_shown->loadedNs - start) / 1e6;
+            then(double(NowNs() - start) / 1e6, ok);
+        });
         Form1->ListBox1->setCurrentRow(pageNumber - 1, QItemSelectionModel::ClearAndSelect);
     }
 
@@ -67,6 +70,8 @@ private:
     {
         if (pageNumber > 200) {
             std::sort(m_switches.begin(), m_switches.end());
+            std::sort(m_loads.begin(), m_loads.end());
+            Report(QStringLiteral("switch_load_median_ms"), m_loads.at(m_loads.size() / 2));
             Report(QStringLiteral("switch_median_ms"), m_switches.at(m_switches.size() / 2));
             Report(QStringLiteral("switch_worst_ms"), m_switches.last());
             Report(QStringLiteral("switch_failed_loads"), m_failed);
@@ -78,6 +83,7 @@ private:
         }
         Choose(pageNumber, [this, pageNumber](double ms, bool ok) {
             m_switches.append(ms);
+            m_loads.append(m_lastLoadMs);
             m_failed += ok ? 0 : 1;
             if (pageNumber == 50) {
                 QTimer::singleShot(300, this, [this] {
@@ -132,6 +138,8 @@ private:
     bool m_finished = false;
     PageShown *m_shown = nullptr;
     QList<double> m_switches;
+    QList<double> m_loads; // choice to load finished, before the frame
+    double m_lastLoadMs = 0;
     int m_failed = 0;
     QSet<QString> m_swept;
     qint64 m_sweepStart = 0;
