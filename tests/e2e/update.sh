@@ -18,41 +18,42 @@ printf '%s\n' "\$*" >> "$record"
 STANDIN
 chmod +x "$work/bin/xdg-open"
 
-click_update() { xdotool mousemove --window "$1" 710 481 click 1; }
-click_exit() { xdotool mousemove --window "$1" 800 481 click 1; }
+click_update() { xdotool mousemove --window "$window" 710 481 click 1; }
+click_exit() { xdotool mousemove --window "$window" 800 481 click 1; }
+
+# Starts the program with the given PATH; sets pid and window.
+start_with_path() {
+    PATH="$1" "$exe" &
+    pid=$!
+    window=$(wait_for_window "$pid")
+    [ -n "$window" ] || fail "no window shown with PATH=$1"
+    sleep 1
+}
 
 # A browser is registered.
-PATH="$work/bin:$PATH" "$exe" &
-pid=$!
-window=$(wait_for_window "$pid")
-[ -n "$window" ] || fail "no window shown"
-sleep 1
-click_update "$window"
+start_with_path "$work/bin:$PATH"
+click_update
 for _ in $(seq 100); do [ -s "$record" ] && break; sleep 0.1; done
 [ "$(cat "$record" 2>/dev/null)" = "$expected" ] || fail "handed over: '$(cat "$record" 2>/dev/null)'"
 echo "handed over: $(cat "$record")"
-click_update "$window"
+click_update
 for _ in $(seq 100); do [ "$(wc -l < "$record")" = 2 ] && break; sleep 0.1; done
 [ "$(wc -l < "$record")" = 2 ] || fail "a second click handed over $(($(wc -l < "$record") - 1)) times"
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
 windows=$(count_windows "$pid")
 [ "$windows" = 1 ] || fail "the program shows $windows windows"
-click_exit "$window"
+click_exit
 wait_for_exit "$pid"
 [ "$exit_code" = 0 ] || fail "exit code $exit_code"
 
-# No browser anywhere: the program's own folder and an empty one only.
-PATH="$work/empty" "$exe" &
-pid=$!
-window=$(wait_for_window "$pid")
-[ -n "$window" ] || fail "no window shown without xdg-open"
-sleep 1
-click_update "$window"
+# No browser anywhere: an empty folder is all of PATH.
+start_with_path "$work/empty"
+click_update
 sleep 2
 windows=$(count_windows "$pid")
 [ "$windows" = 1 ] || fail "without a browser the program shows $windows windows"
-click_exit "$window"
+click_exit
 wait_for_exit "$pid"
 [ "$exit_code" = 0 ] || fail "without a browser: exit code $exit_code after 退出"
 echo "without a browser: nothing shown, and 退出 still works"

@@ -15,3 +15,18 @@ function(morvellan_check_host host)
         endif()
     endif()
 endfunction()
+
+# Packs a readable style source into a gzip-compressed style package at
+# build time: morvellan_pack_style(<source file> <package file>).
+function(morvellan_pack_style source package)
+    get_filename_component(source_dir ${source} DIRECTORY)
+    get_filename_component(source_name ${source} NAME)
+    add_custom_command(
+        OUTPUT ${package}
+        COMMAND ${CMAKE_COMMAND} -DINPUT=${source_name} -DOUTPUT=${package}
+                -P ${PROJECT_SOURCE_DIR}/cmake/PackStyle.cmake
+        WORKING_DIRECTORY ${source_dir}
+        DEPENDS ${source} ${PROJECT_SOURCE_DIR}/cmake/PackStyle.cmake
+        COMMENT "Packing ${source_name}"
+        VERBATIM)
+endfunction()
