@@ -21,7 +21,7 @@ namespace Bench {
 
 inline qint64 NowNs()
 {
-    timespec ts{};
+    timespec ts {};
     clock_gettime(CLOCK_REALTIME, &ts);
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
@@ -102,8 +102,9 @@ public:
             disconnect(m_frame);
             // The view's surface renders through the scene graph of a
             // QQuickWidget: a frame rendered after the load is the page.
-            m_frame = connect(surface->quickWindow(), &QQuickWindow::afterRendering, this,
-                              [this] { Done(); }, Qt::DirectConnection);
+            m_frame = connect(
+                surface->quickWindow(), &QQuickWindow::afterRendering, this, [this] { Done(); },
+                Qt::DirectConnection);
             m_fallback.start();
         });
         m_fallback.setSingleShot(true);

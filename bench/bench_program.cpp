@@ -33,7 +33,7 @@ protected:
             Report(QStringLiteral("window_shown_ms"), SinceStartMs());
             // A user's first click comes some time after the window shows.
             QTimer::singleShot(qEnvironmentVariableIntValue("BENCH_CHOICE_DELAY_MS"), this,
-                               [this] { FirstChoice(); });
+                [this] { FirstChoice(); });
         }
         return false;
     }

@@ -63,7 +63,7 @@ struct Arguments
 {
     explicit Arguments(const QStringList &engineArguments)
     {
-        QStringList all = {QStringLiteral("morvellan")};
+        QStringList all = { QStringLiteral("morvellan") };
         if (!engineArguments.isEmpty())
             all << QStringLiteral("--webEngineArgs") << engineArguments;
         for (const QString &argument : all)

@@ -4,6 +4,7 @@
 #include "TWebBrowserPage.h"
 
 #include <QContextMenuEvent>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -94,6 +95,8 @@ protected:
 QStringList TWebBrowser::InitializeEngine()
 {
     LocalFileScheme::Register();
+    // The engine's start-up report is for its developers, not for users.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     // Pages are drawn in software: the engine then needs no OpenGL, which
     // takes long to start and much memory where it runs in software anyway,
     // and the window need not be made again for it once it is on screen.
@@ -102,7 +105,7 @@ QStringList TWebBrowser::InitializeEngine()
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
     // Smaller caches: memory stays flat however many pages are shown.
-    return {QStringLiteral("--enable-low-end-device-mode")};
+    return { QStringLiteral("--enable-low-end-device-mode") };
 }
 
 TWebBrowser::TWebBrowser(QWidget *parent)

@@ -38,8 +38,8 @@ public:
     // ppDisp may be set to another browser to show the new window's page in;
     // when it is left alone the window is refused all the same, since this
     // view never opens top-level windows.
-    using TNewWindow2Event =
-        std::function<void(QObject *ASender, TWebBrowser *&ppDisp, WordBool &Cancel)>;
+    using TNewWindow2Event
+        = std::function<void(QObject *ASender, TWebBrowser *&ppDisp, WordBool &Cancel)>;
 
     // Prepares the engine; must run before the toolkit's application object
     // exists. Returns the arguments the engine is to be started with.

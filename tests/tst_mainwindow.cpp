@@ -158,6 +158,10 @@ void TestMainWindow::showsTheStatusNoticeInTheSystemFont()
 void TestMainWindow::startsWithFocusOnExit()
 {
     QCOMPARE(QApplication::focusWidget(), m_form->Button1);
+    // The web engine starts after the first paint; the focus stays put.
+    QTRY_VERIFY(m_form->WebBrowser1->focusProxy());
+    QTest::qWait(200);
+    QCOMPARE(QApplication::focusWidget(), m_form->Button1);
 }
 
 void TestMainWindow::enterOrSpaceAtStartCloses_data()

@@ -56,8 +56,8 @@ void TestResources::windowsIconHoldsTenImages_data()
     QTest::addColumn<int>("entry");
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("bits");
-    const int table[10][2] = {{32, 4}, {16, 4}, {48, 8}, {32, 8}, {16, 8},
-        {256, 32}, {64, 32}, {48, 32}, {32, 32}, {16, 32}};
+    const int table[10][2] = { { 32, 4 }, { 16, 4 }, { 48, 8 }, { 32, 8 }, { 16, 8 }, { 256, 32 },
+        { 64, 32 }, { 48, 32 }, { 32, 32 }, { 16, 32 } };
     for (int i = 0; i < 10; ++i)
         QTest::addRow("%dx%d, %d bits", table[i][0], table[i][0], table[i][1])
             << i << table[i][0] << table[i][1];
@@ -127,17 +127,17 @@ void TestResources::manifestAsksForThemedControlsAndNoElevation()
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     const QMap<QString, QString> expectedControls = {
-        {QStringLiteral("type"), QStringLiteral("win32")},
-        {QStringLiteral("name"), QStringLiteral("Microsoft.Windows.Common-Controls")},
-        {QStringLiteral("version"), QStringLiteral("6.0.0.0")},
-        {QStringLiteral("publicKeyToken"), QStringLiteral("6595b64144ccf1df")},
-        {QStringLiteral("language"), QStringLiteral("*")},
-        {QStringLiteral("processorArchitecture"), QStringLiteral("*")},
+        { QStringLiteral("type"), QStringLiteral("win32") },
+        { QStringLiteral("name"), QStringLiteral("Microsoft.Windows.Common-Controls") },
+        { QStringLiteral("version"), QStringLiteral("6.0.0.0") },
+        { QStringLiteral("publicKeyToken"), QStringLiteral("6595b64144ccf1df") },
+        { QStringLiteral("language"), QStringLiteral("*") },
+        { QStringLiteral("processorArchitecture"), QStringLiteral("*") },
     };
     QCOMPARE(controls, expectedControls);
     const QMap<QString, QString> expectedExecution = {
-        {QStringLiteral("level"), QStringLiteral("asInvoker")},
-        {QStringLiteral("uiAccess"), QStringLiteral("false")},
+        { QStringLiteral("level"), QStringLiteral("asInvoker") },
+        { QStringLiteral("uiAccess"), QStringLiteral("false") },
     };
     QCOMPARE(execution, expectedExecution);
     QVERIFY(!elements.contains(QStringLiteral("dpiAware")));
@@ -147,7 +147,7 @@ void TestResources::manifestAsksForThemedControlsAndNoElevation()
 void TestResources::themeIconsHaveTheirSizes_data()
 {
     QTest::addColumn<int>("size");
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : { 16, 32, 48, 64, 128, 256 })
         QTest::addRow("%d", size) << size;
 }
 
@@ -159,8 +159,8 @@ void TestResources::themeIconsHaveTheirSizes()
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
     // Golden yellow where the jar's body is.
     const QColor body = image.pixelColor(size / 4, size * 3 / 5);
-    QVERIFY2(body.red() > body.blue() + 60 && body.green() > body.blue() + 30,
-             qPrintable(body.name()));
+    QVERIFY2(
+        body.red() > body.blue() + 60 && body.green() > body.blue() + 30, qPrintable(body.name()));
 }
 
 QTEST_APPLESS_MAIN(TestResources)

@@ -22,8 +22,8 @@ struct Entry
     int bits;
 };
 
-const QList<Entry> kEntries = {{32, 4}, {16, 4}, {48, 8}, {32, 8}, {16, 8},
-    {256, 32}, {64, 32}, {48, 32}, {32, 32}, {16, 32}};
+const QList<Entry> kEntries = { { 32, 4 }, { 16, 4 }, { 48, 8 }, { 32, 8 }, { 16, 8 }, { 256, 32 },
+    { 64, 32 }, { 48, 32 }, { 32, 32 }, { 16, 32 } };
 
 void Put16(QByteArray &out, quint16 value)
 {
@@ -76,7 +76,7 @@ QList<QRgb> Palette(const QImage &image, int count)
             if (n[c] > 0)
                 centres[c] = qRgb(qRound(r[c] / n[c]), qRound(g[c] / n[c]), qRound(b[c] / n[c]));
     }
-    QList<QRgb> palette = {qRgb(0, 0, 0)};
+    QList<QRgb> palette = { qRgb(0, 0, 0) };
     palette.append(centres);
     while (palette.size() < count)
         palette.append(qRgb(0, 0, 0));
