@@ -47,12 +47,11 @@ TForm1::TForm1(QWidget *parent)
     // order.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    // Under a style sheet the controls take their parent's font only when
-    // they are made.
+    // Under a style sheet a control takes its parent's font only when it is
+    // made inside it: the font goes first, and again to the page control's
+    // pages, which the layout makes apart and hands over later.
     setFont(WindowFont());
     setupUi(this);
-    // Under a style sheet Qt hands the window's font only to controls made
-    // inside it; the layout makes the pages apart and hands them over later.
     for (QWidget *control : PageControl1->findChildren<QWidget *>())
         control->setFont(font());
     // In code, since the layout cannot name the tab bar, which takes the
