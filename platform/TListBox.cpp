@@ -8,8 +8,8 @@ namespace {
 class FixedHeightDelegate final : public QStyledItemDelegate
 {
 public:
-    FixedHeightDelegate(const TListBox *list)
-        : QStyledItemDelegate(const_cast<TListBox *>(list))
+    explicit FixedHeightDelegate(TListBox *list)
+        : QStyledItemDelegate(list)
         , m_list(list)
     { }
 
