@@ -30,6 +30,17 @@ start_with_path() {
     sleep 1
 }
 
+# Checks that the program still runs with its one window, then closes it
+# with 退出 and checks that it ended well.
+one_window_then_exit() {
+    kill -0 "$pid" 2>/dev/null || fail "$1: the program ended"
+    windows=$(count_windows "$pid")
+    [ "$windows" = 1 ] || fail "$1: the program shows $windows windows"
+    click_exit
+    wait_for_exit "$pid"
+    [ "$exit_code" = 0 ] || fail "$1: exit code $exit_code after 退出"
+}
+
 # A browser is registered.
 start_with_path "$work/bin:$PATH"
 click_update
@@ -40,20 +51,11 @@ click_update
 for _ in $(seq 100); do [ "$(wc -l < "$record")" = 2 ] && break; sleep 0.1; done
 [ "$(wc -l < "$record")" = 2 ] || fail "a second click handed over $(($(wc -l < "$record") - 1)) times"
 sleep 1
-kill -0 "$pid" 2>/dev/null || fail "the program ended"
-windows=$(count_windows "$pid")
-[ "$windows" = 1 ] || fail "the program shows $windows windows"
-click_exit
-wait_for_exit "$pid"
-[ "$exit_code" = 0 ] || fail "exit code $exit_code"
+one_window_then_exit "with a browser"
 
 # No browser anywhere: an empty folder is all of PATH.
 start_with_path "$work/empty"
 click_update
 sleep 2
-windows=$(count_windows "$pid")
-[ "$windows" = 1 ] || fail "without a browser the program shows $windows windows"
-click_exit
-wait_for_exit "$pid"
-[ "$exit_code" = 0 ] || fail "without a browser: exit code $exit_code after 退出"
+one_window_then_exit "without a browser"
 echo "without a browser: nothing shown, and 退出 still works"
