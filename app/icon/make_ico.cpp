@@ -39,6 +39,12 @@ void Put32(QByteArray &out, quint32 value)
     out.append(bytes, 4);
 }
 
+int Distance(QRgb a, QRgb b)
+{
+    const int dr = qRed(a) - qRed(b), dg = qGreen(a) - qGreen(b), db = qBlue(a) - qBlue(b);
+    return dr * dr + dg * dg + db * db;
+}
+
 bool Opaque(QRgb pixel)
 {
     return qAlpha(pixel) >= 128;
@@ -59,16 +65,12 @@ QList<QRgb> Palette(const QImage &image, int count)
     QList<QRgb> centres;
     for (int i = 0; i < k; ++i)
         centres.append(pixels.at(int((i + 0.5) * pixels.size() / k)));
-    const auto distance = [](QRgb a, QRgb b) {
-        const int dr = qRed(a) - qRed(b), dg = qGreen(a) - qGreen(b), db = qBlue(a) - qBlue(b);
-        return dr * dr + dg * dg + db * db;
-    };
     for (int round = 0; round < 20; ++round) {
         QList<double> r(k), g(k), b(k), n(k);
         for (QRgb p : std::as_const(pixels)) {
             int best = 0;
             for (int c = 1; c < k; ++c)
-                if (distance(p, centres[c]) < distance(p, centres[best]))
+                if (Distance(p, centres[c]) < Distance(p, centres[best]))
                     best = c;
             r[best] += qRed(p), g[best] += qGreen(p), b[best] += qBlue(p), n[best] += 1;
         }
@@ -88,9 +90,7 @@ int Nearest(const QList<QRgb> &palette, QRgb pixel)
     int best = 1;
     int bestDistance = INT_MAX;
     for (int i = 1; i < palette.size(); ++i) {
-        const int dr = qRed(pixel) - qRed(palette[i]), dg = qGreen(pixel) - qGreen(palette[i]),
-                  db = qBlue(pixel) - qBlue(palette[i]);
-        const int d = dr * dr + dg * dg + db * db;
+        const int d = Distance(pixel, palette[i]);
         if (d < bestDistance)
             best = i, bestDistance = d;
     }
