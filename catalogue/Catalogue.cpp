@@ -237,6 +237,8 @@ QString PageFileName(int pageNumber)
 
 QString PagePath(const QString &exeFolder, int pageNumber)
 {
+    if (exeFolder.isEmpty())
+        return {}; // no folder known: no page to read
     const QChar separator = QDir::separator();
     QString folder = exeFolder;
     while (folder.endsWith(separator))

@@ -17,7 +17,8 @@ int PageNumber(int itemIndex);
 QString PageFileName(int pageNumber);
 
 // <exeFolder>/txt/medic_wineN.html with exactly one separator between the
-// folder and "txt", whatever separators the folder ends with.
+// folder and "txt", whatever separators the folder ends with. Empty when the
+// folder is empty.
 QString PagePath(const QString &exeFolder, int pageNumber);
 
 } // namespace Catalogue

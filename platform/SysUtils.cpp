@@ -5,5 +5,8 @@
 QString ExtractFileDir(const QString &fileName)
 {
     const qsizetype last = fileName.lastIndexOf(QDir::separator());
-    return last < 0 ? QString() : fileName.left(last);
+    if (last < 0)
+        return {};
+    // A file in the root: the root itself, so that the folder is never empty.
+    return fileName.left(last == 0 ? 1 : last);
 }

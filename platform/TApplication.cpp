@@ -1,11 +1,13 @@
 #include "TApplication.h"
 
 #include "TForm.h"
-#include "TWebBrowser.h"
+#include "web/WebEngine.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
@@ -112,13 +114,8 @@ void TApplication::Initialize()
 {
     if (m_app)
         return;
-    // The program writes no files; without these the GL stack keeps a
-    // shader cache in the user's home folder.
-    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
-    qputenv("MESA_SHADER_CACHE_DISABLE", "true");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    // The web view's own preparation has to come before the toolkit starts.
-    static Arguments arguments(TWebBrowser::InitializeEngine());
+    // The web engine's own preparation has to come before the toolkit starts.
+    static Arguments arguments(WebEngine::PrepareBeforeApplication());
     m_app = std::make_unique<GuardedApplication>(arguments.count, arguments.pointers.data());
     QApplication::setWindowIcon(MainIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral(MORVELLAN_DESKTOP_ID));
@@ -138,7 +135,19 @@ void TApplication::Run()
 
 QString TApplication::ExeName() const
 {
+#ifdef Q_OS_LINUX
+    // The toolkit falls back to looking the program's name up on PATH, which
+    // may find another installed copy. The program's own path or nothing.
+    QString path = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    // The executable was replaced while it runs (an upgrade): its folder
+    // still holds the pages.
+    const QString replaced = QStringLiteral(" (deleted)");
+    if (path.endsWith(replaced) && !QFileInfo::exists(path))
+        path.chop(replaced.size());
+    return path;
+#else
     return QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
+#endif
 }
 
 void TApplication::ShowException(const QString &message) const

@@ -52,7 +52,8 @@ public:
     // until the main form closes.
     void Run();
 
-    // Full path of the running executable, symbolic links resolved.
+    // Full path of the running executable, symbolic links resolved; empty
+    // when the system cannot tell it.
     QString ExeName() const;
 
     TForm *MainForm() const { return m_mainForm; }

@@ -1,6 +1,6 @@
 #include "TStyleManager.h"
 
-#include "StylePackage.h"
+#include "style/StylePackage.h"
 
 #include <QApplication>
 #include <QDirIterator>

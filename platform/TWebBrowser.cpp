@@ -1,27 +1,21 @@
 #include "TWebBrowser.h"
 
-#include "LocalFileScheme.h"
-#include "TWebBrowserPage.h"
+#include "SysUtils.h"
+#include "web/LocalFileScheme.h"
+#include "web/PageProcessWatch.h"
+#include "web/WebEngine.h"
+#include "web/WebPage.h"
 
+#include <QChildEvent>
 #include <QContextMenuEvent>
-#include <QLoggingCategory>
+#include <QDialog>
+#include <QDir>
 #include <QMenu>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 namespace {
-
-// The off-the-record default profile keeps cache, cookies and history in
-// memory; the program writes no files.
-QWebEngineProfile *Profile()
-{
-    QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
-    if (!profile->urlSchemeHandler(LocalFileScheme::Name))
-        profile->installUrlSchemeHandler(LocalFileScheme::Name, new LocalFileScheme(profile));
-    return profile;
-}
 
 // Entries that would open a window, show source or save a file: none of them
 // can work in this view.
@@ -66,13 +60,40 @@ void RemoveStraySeparators(QMenu *menu)
         menu->removeAction(lastSeparator);
 }
 
-// The engine's view with a context menu of working entries only.
+// The engine's view with a context menu of working entries only, and no
+// dialog of the engine's own (a colour picker, say) while silent.
 class WebView final : public QWebEngineView
 {
 public:
-    using QWebEngineView::QWebEngineView;
+    WebView(std::function<bool()> isSilent, QWidget *parent)
+        : QWebEngineView(parent)
+        , m_isSilent(std::move(isSilent))
+    { }
 
 protected:
+    // The engine makes its dialogs as children of the view; each child is
+    // looked at once it is complete, before it can show.
+    void childEvent(QChildEvent *event) override
+    {
+        QWebEngineView::childEvent(event);
+        if (event->added() && event->child()->isWidgetType())
+            event->child()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            watched->removeEventFilter(this);
+            auto *dialog = qobject_cast<QDialog *>(watched);
+            if (dialog && m_isSilent()) {
+                // Never on screen, and answered as if dismissed.
+                dialog->setAttribute(Qt::WA_DontShowOnScreen);
+                QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+            }
+        }
+        return QWebEngineView::eventFilter(watched, event);
+    }
+
     void contextMenuEvent(QContextMenuEvent *event) override
     {
         QMenu *menu = createStandardContextMenu();
@@ -88,25 +109,12 @@ protected:
         }
         menu->popup(event->globalPos());
     }
+
+private:
+    std::function<bool()> m_isSilent;
 };
 
 } // namespace
-
-QStringList TWebBrowser::InitializeEngine()
-{
-    LocalFileScheme::Register();
-    // The engine's start-up report is for its developers, not for users.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
-    // Pages are drawn in software: the engine then needs no OpenGL, which
-    // takes long to start and much memory where it runs in software anyway,
-    // and the window need not be made again for it once it is on screen.
-    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
-        qputenv("QT_QUICK_BACKEND", "software");
-    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
-    // Smaller caches: memory stays flat however many pages are shown.
-    return { QStringLiteral("--enable-low-end-device-mode") };
-}
 
 TWebBrowser::TWebBrowser(QWidget *parent)
     : QWidget(parent)
@@ -128,16 +136,26 @@ TWebBrowser::~TWebBrowser()
 QWebEngineView *TWebBrowser::View()
 {
     if (!m_view) {
-        m_view = new WebView(this);
+        const auto isSilent = [this] { return Silent; };
+        m_view = new WebView(isSilent, this);
         layout()->addWidget(m_view);
         setFocusProxy(m_view);
-        m_page = new TWebBrowserPage(Profile(), this);
+        m_page = new WebPage(WebEngine::Profile(), this);
+        m_page->IsSilent = isSilent;
+        m_page->OnNewWindow = [this]() -> QWebEnginePage * {
+            TWebBrowser *target = nullptr;
+            WordBool cancel;
+            if (OnNewWindow2)
+                OnNewWindow2(this, target, cancel);
+            return cancel || !target || target == this ? nullptr : target->Page();
+        };
+        m_watch = new PageProcessWatch(m_page);
         m_view->setPage(m_page);
     }
     return m_view;
 }
 
-TWebBrowserPage *TWebBrowser::Page()
+QWebEnginePage *TWebBrowser::Page()
 {
     View();
     return m_page;
@@ -145,7 +163,10 @@ TWebBrowserPage *TWebBrowser::Page()
 
 void TWebBrowser::Navigate(const QString &path)
 {
-    Page()->load(LocalFileScheme::UrlForPath(path));
+    const QUrl url = LocalFileScheme::UrlForPath(path);
+    WebEngine::PageScheme()->AllowFolder(ExtractFileDir(QDir::toNativeSeparators(path)));
+    Page()->load(url);
+    m_watch->Watch(url);
 }
 
 void TWebBrowser::paintEvent(QPaintEvent *event)

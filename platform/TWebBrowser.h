@@ -5,8 +5,10 @@
 
 #include <functional>
 
+class PageProcessWatch;
+class QWebEnginePage;
 class QWebEngineView;
-class TWebBrowserPage;
+class WebPage;
 
 // A 16-bit Boolean whose true value has all bits set.
 class WordBool final
@@ -41,10 +43,6 @@ public:
     using TNewWindow2Event
         = std::function<void(QObject *ASender, TWebBrowser *&ppDisp, WordBool &Cancel)>;
 
-    // Prepares the engine; must run before the toolkit's application object
-    // exists. Returns the arguments the engine is to be started with.
-    static QStringList InitializeEngine();
-
     explicit TWebBrowser(QWidget *parent = nullptr);
     ~TWebBrowser() override;
 
@@ -52,17 +50,19 @@ public:
     TNewWindow2Event OnNewWindow2;
 
     // Starts loading a local file given by its plain path and returns at once.
+    // The page may use the files of its own folder and below, nothing else.
     void Navigate(const QString &path);
 
     // The engine's view and page, made (and the engine started) on first use.
     QWebEngineView *View();
-    TWebBrowserPage *Page();
+    QWebEnginePage *Page();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QWebEngineView *m_view = nullptr;
-    TWebBrowserPage *m_page = nullptr;
+    WebPage *m_page = nullptr;
+    PageProcessWatch *m_watch = nullptr;
     bool m_startScheduled = false;
 };

@@ -114,6 +114,9 @@ void TestCatalogue::buildsPagePaths_data()
     QTest::newRow("spaces, # and % and Chinese")
         << QStringLiteral("/home/u/药酒 #1 100%/morvellan") << 42
         << QStringLiteral("/home/u/药酒 #1 100%/txt/medic_wine42.html");
+    // Where the program cannot know its own path there is no page folder to
+    // guess at.
+    QTest::newRow("program's path unknown") << QString() << 1 << QString();
 }
 
 void TestCatalogue::buildsPagePaths()
@@ -123,7 +126,8 @@ void TestCatalogue::buildsPagePaths()
     QFETCH(QString, pagePath);
     QCOMPARE(PagePath(ExtractFileDir(exeName), pageNumber), pagePath);
     // A folder handed over with trailing separators still gets exactly one.
-    QCOMPARE(PagePath(ExtractFileDir(exeName) + QStringLiteral("//"), pageNumber), pagePath);
+    if (!pagePath.isEmpty())
+        QCOMPARE(PagePath(ExtractFileDir(exeName) + QStringLiteral("//"), pageNumber), pagePath);
 }
 
 QTEST_APPLESS_MAIN(TestCatalogue)

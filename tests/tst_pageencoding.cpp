@@ -1,4 +1,4 @@
-#include "PageEncoding.h"
+#include "web/PageEncoding.h"
 
 #include <QTest>
 

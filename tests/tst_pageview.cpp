@@ -2,10 +2,9 @@
 // '%' and Chinese characters, started from another working folder (see
 // RunRelocated.cmake); the fixture pages go into the page folder beside it.
 #include "FormFixture.h"
-#include "LocalFileScheme.h"
 #include "TWebBrowser.h"
-#include "TWebBrowserPage.h"
 #include "TestSupport.h"
+#include "web/LocalFileScheme.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "StylePackage.h"
 #include "TStyleManager.h"
 #include "TestSupport.h"
+#include "style/StylePackage.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -1,6 +1,4 @@
-#include "TWebBrowserPage.h"
-
-#include "TWebBrowser.h"
+#include "WebPage.h"
 
 #include <QAuthenticator>
 #include <QCoreApplication>
@@ -20,9 +18,8 @@ bool IsLeavePageQuestion(const QString &msg)
 
 } // namespace
 
-TWebBrowserPage::TWebBrowserPage(QWebEngineProfile *profile, TWebBrowser *browser)
-    : QWebEnginePage(profile)
-    , m_browser(browser)
+WebPage::WebPage(QWebEngineProfile *profile, QObject *parent)
+    : QWebEnginePage(profile, parent)
 {
     QWebEngineSettings *s = settings();
     // mailto:, tel: and made-up schemes would otherwise be handed to outside
@@ -31,6 +28,8 @@ TWebBrowserPage::TWebBrowserPage(QWebEngineProfile *profile, TWebBrowser *browse
     // Keeps the keyboard focus where the user left it when a page loads.
     s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
+    // A page reads its own folder through the page scheme, nothing else.
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
 
     // Left alone, the engine answers with an empty user name and password.
     connect(this, &QWebEnginePage::authenticationRequired, this,
@@ -47,44 +46,39 @@ TWebBrowserPage::TWebBrowserPage(QWebEngineProfile *profile, TWebBrowser *browse
         [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
 }
 
-QWebEnginePage *TWebBrowserPage::createWindow(WebWindowType)
+QWebEnginePage *WebPage::createWindow(WebWindowType)
 {
-    TWebBrowser *target = nullptr;
-    WordBool cancel;
-    if (m_browser->OnNewWindow2)
-        m_browser->OnNewWindow2(m_browser, target, cancel);
-    if (cancel || !target || target == m_browser)
-        return nullptr;
-    return target->Page();
+    QWebEnginePage *target = OnNewWindow ? OnNewWindow() : nullptr;
+    return target == this ? nullptr : target;
 }
 
-void TWebBrowserPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
+void WebPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
 {
-    if (!m_browser->Silent)
+    if (!Silent())
         QWebEnginePage::javaScriptAlert(securityOrigin, msg);
 }
 
-bool TWebBrowserPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
+bool WebPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
 {
-    if (!m_browser->Silent)
+    if (!Silent())
         return QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
     // Staying would block the user's next choice; any other question is
     // answered as if dismissed.
     return IsLeavePageQuestion(msg);
 }
 
-bool TWebBrowserPage::javaScriptPrompt(
+bool WebPage::javaScriptPrompt(
     const QUrl &securityOrigin, const QString &msg, const QString &defaultValue, QString *result)
 {
-    if (!m_browser->Silent)
+    if (!Silent())
         return QWebEnginePage::javaScriptPrompt(securityOrigin, msg, defaultValue, result);
     return false;
 }
 
-QStringList TWebBrowserPage::chooseFiles(
+QStringList WebPage::chooseFiles(
     FileSelectionMode mode, const QStringList &oldFiles, const QStringList &acceptedMimeTypes)
 {
-    if (!m_browser->Silent)
+    if (!Silent())
         return QWebEnginePage::chooseFiles(mode, oldFiles, acceptedMimeTypes);
     return {};
 }

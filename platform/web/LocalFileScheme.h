@@ -1,17 +1,24 @@
 #pragma once
 
+#include <QStringList>
+#include <QThreadPool>
 #include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
 
 // Serves local files to the web view under a scheme of its own, so that an
 // HTML page that declares no encoding can be given one (file: URLs leave the
 // guess to the engine, which misreads short GBK pages).
+//
+// Pages may come from anyone: only regular files inside an allowed folder
+// (symbolic links and ".." resolved) are served, none larger than
+// MaxFileSize, and files are read away from the GUI thread.
 class LocalFileScheme final : public QWebEngineUrlSchemeHandler
 {
     Q_OBJECT
 
 public:
     static const QByteArray Name;
+    static constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
 
     // Must run before the toolkit's application object exists.
     static void Register();
@@ -20,7 +27,16 @@ public:
     // read as URL syntax.
     static QUrl UrlForPath(const QString &path);
 
-    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    explicit LocalFileScheme(QObject *parent = nullptr);
+    ~LocalFileScheme() override;
+
+    // Files in this folder and below it may be served from now on. The
+    // folder may be a symbolic link and need not exist yet.
+    void AllowFolder(const QString &folder);
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
+
+private:
+    QStringList m_folders;
+    QThreadPool m_readers;
 };

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QWebEngineUrlRequestInterceptor>
+
+// Refuses every request for a scheme that reaches the disk on its own:
+// local pages come through the page scheme, which keeps them in their
+// folder, and through nothing else.
+class RequestFilter final : public QWebEngineUrlRequestInterceptor
+{
+    Q_OBJECT
+
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override;
+};

@@ -1,0 +1,60 @@
+#include "WebEngine.h"
+
+#include "LocalFileScheme.h"
+#include "RequestFilter.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QWebEngineProfile>
+
+namespace WebEngine {
+
+QStringList PrepareBeforeApplication()
+{
+    LocalFileScheme::Register();
+    // The engine's start-up report is for its developers, not for users.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    // The program writes no files; without these the GL stack keeps a
+    // shader cache in the user's home folder.
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+    qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Pages are drawn in software: the engine then needs no OpenGL, which
+    // takes long to start and much memory where it runs in software anyway,
+    // and the window need not be made again for it once it is on screen.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // Smaller caches: memory stays flat however many pages are shown.
+    return { QStringLiteral("--enable-low-end-device-mode") };
+}
+
+namespace {
+
+LocalFileScheme *g_pageScheme = nullptr;
+
+} // namespace
+
+QWebEngineProfile *Profile()
+{
+    // The off-the-record default profile keeps cache, cookies and history in
+    // memory.
+    QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
+    if (!g_pageScheme) {
+        g_pageScheme = new LocalFileScheme(profile);
+        profile->installUrlSchemeHandler(LocalFileScheme::Name, g_pageScheme);
+        profile->setUrlRequestInterceptor(new RequestFilter(profile));
+        QObject::connect(
+            g_pageScheme, &QObject::destroyed, profile, [] { g_pageScheme = nullptr; });
+    }
+    return profile;
+}
+
+LocalFileScheme *PageScheme()
+{
+    Profile();
+    return g_pageScheme;
+}
+
+} // namespace WebEngine

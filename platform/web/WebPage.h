@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWebEnginePage>
+
+#include <functional>
+
+// The rules that live on the page: no window of its own, no dialogs while
+// silent, refused credentials and permissions, no reading of local files
+// by script.
+class WebPage final : public QWebEnginePage
+{
+    Q_OBJECT
+
+public:
+    explicit WebPage(QWebEngineProfile *profile, QObject *parent = nullptr);
+
+    // Asked whenever the page would open a window; the page to show that
+    // window's content in, or nullptr to refuse it.
+    std::function<QWebEnginePage *()> OnNewWindow;
+
+    // Asked before any dialog of the engine's own.
+    std::function<bool()> IsSilent;
+
+protected:
+    QWebEnginePage *createWindow(WebWindowType type) override;
+    void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,
+        const QString &defaultValue, QString *result) override;
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,
+        const QStringList &acceptedMimeTypes) override;
+
+private:
+    bool Silent() const { return IsSilent && IsSilent(); }
+};
