@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 // Runs a test object inside the program's own run-time: the application
 // object exists and is initialised, as it is for the real program.
@@ -40,27 +41,37 @@ struct SeenDialog
     QStringList buttons;
 };
 
-// Notices every dialog or other top-level window that appears while it
-// lives, records what it showed and closes it, so that a test never hangs on
-// a modal box.
+// Notices every dialog or other top-level window that comes on screen while
+// it lives, records what it showed and closes it, so that a test never hangs
+// on a modal box. Windows on screen when it starts, and the expected ones,
+// are left alone.
 class DialogWatcher final : public QObject
 {
 public:
     explicit DialogWatcher(QList<const QWidget *> expected = {})
         : m_expected(std::move(expected))
     {
+        for (const QWidget *window : QApplication::topLevelWidgets()) {
+            if (IsOnScreen(window))
+                m_expected.append(window);
+        }
         connect(&m_timer, &QTimer::timeout, this, &DialogWatcher::Poll);
         m_timer.start(20);
     }
 
     const QList<SeenDialog> &seen() const { return m_seen; }
 
+    static bool IsOnScreen(const QWidget *window)
+    {
+        return window->isVisible() && window->windowHandle() && window->windowHandle()->isVisible();
+    }
+
 private:
     void Poll()
     {
         const QWidgetList windows = QApplication::topLevelWidgets();
         for (QWidget *window : windows) {
-            if (!window->isVisible() || m_expected.contains(window)
+            if (!IsOnScreen(window) || m_expected.contains(window)
                 || window->windowType() == Qt::ToolTip || window->windowType() == Qt::Popup)
                 continue;
             SeenDialog dialog;

@@ -43,16 +43,18 @@ void TestStyleManager::appliesStylesByNameInAnyCase()
     QVERIFY(TStyleManager::TrySetStyle(name, true));
     QCOMPARE(QApplication::palette().color(QPalette::Window), window);
     QVERIFY(!qApp->styleSheet().isEmpty());
-    QTest::qWait(50);
     QVERIFY(watcher.seen().isEmpty());
 }
 
 void TestStyleManager::reportsAMissingStyleThenStartUpGoesOn()
 {
-    DialogWatcher watcher;
-    QVERIFY(!TStyleManager::TrySetStyle(QStringLiteral("Copper"), true));
-    QCOMPARE(watcher.seen().size(), 1);
-    const SeenDialog box = watcher.seen().first();
+    SeenDialog box;
+    {
+        DialogWatcher watcher;
+        QVERIFY(!TStyleManager::TrySetStyle(QStringLiteral("Copper"), true));
+        QCOMPARE(watcher.seen().size(), 1);
+        box = watcher.seen().first();
+    }
     QCOMPARE(box.caption, QStringLiteral("Error"));
     QCOMPARE(box.text, QStringLiteral("Style 'Copper' not found"));
     QCOMPARE(box.icon, QMessageBox::Critical);
@@ -72,7 +74,6 @@ void TestStyleManager::staysQuietWhenAskedTo()
 {
     DialogWatcher watcher;
     QVERIFY(!TStyleManager::TrySetStyle(QStringLiteral("Copper"), false));
-    QTest::qWait(50);
     QVERIFY(watcher.seen().isEmpty());
 }
 

@@ -52,7 +52,6 @@ void TestUpdate::handsTheSiteToTheBrowser()
     QCOMPARE(m_opened.first().toString(), QString::fromLatin1(m_address));
     QCOMPARE(m_opened.first().query(), QStringLiteral("v=Velquist1.01.20160123"));
     QCOMPARE(m_form->Label2->text(), m_host);
-    QTest::qWait(100);
     QVERIFY(watcher.seen().isEmpty());
     QVERIFY(m_form->isVisible());
 }

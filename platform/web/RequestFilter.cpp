@@ -2,9 +2,14 @@
 
 #include <QUrl>
 
+bool RequestFilter::IsRefused(const QUrl &url)
+{
+    const QString scheme = url.scheme();
+    return scheme == u"file" || scheme == u"qrc";
+}
+
 void RequestFilter::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
-    const QString scheme = info.requestUrl().scheme();
-    if (scheme == u"file" || scheme == u"qrc")
+    if (IsRefused(info.requestUrl()))
         info.block(true);
 }

@@ -1,5 +1,7 @@
 #include "WebPage.h"
 
+#include "RequestFilter.h"
+
 #include <QAuthenticator>
 #include <QCoreApplication>
 #include <QWebEngineFullScreenRequest>
@@ -44,6 +46,14 @@ WebPage::WebPage(QWebEngineProfile *profile, QObject *parent)
         [](QWebEngineFullScreenRequest request) { request.reject(); });
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
         [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
+}
+
+bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    // Refused anyway; the page on show then stays instead of an error page.
+    if (isMainFrame && RequestFilter::IsRefused(url))
+        return false;
+    return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
 
 QWebEnginePage *WebPage::createWindow(WebWindowType)
