@@ -6,11 +6,13 @@
 #include "web/WebEngine.h"
 #include "web/WebPage.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -60,19 +62,26 @@ void RemoveStraySeparators(QMenu *menu)
         menu->removeAction(lastSeparator);
 }
 
-// The engine's view with a context menu of working entries only, and no
-// dialog of the engine's own (a colour picker, say) while silent.
+// The engine's view with a context menu of working entries only, no dialog
+// of the engine's own (a colour picker, say) while silent, and the keyboard
+// focus taken only by the user.
 class WebView final : public QWebEngineView
 {
 public:
     WebView(std::function<bool()> isSilent, QWidget *parent)
         : QWebEngineView(parent)
         , m_isSilent(std::move(isSilent))
-    { }
+    {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (now && now->window() == window() && !isAncestorOf(now))
+                m_focusOutside = now;
+        });
+    }
 
 protected:
-    // The engine makes its dialogs as children of the view; each child is
-    // looked at once it is complete, before it can show.
+    // The engine makes its dialogs and its drawing surface as children of
+    // the view; each child is looked at once it is complete, before it can
+    // show.
     void childEvent(QChildEvent *event) override
     {
         QWebEngineView::childEvent(event);
@@ -83,13 +92,22 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Polish) {
-            watched->removeEventFilter(this);
             auto *dialog = qobject_cast<QDialog *>(watched);
             if (dialog && m_isSilent()) {
                 // Never on screen, and answered as if dismissed.
                 dialog->setAttribute(Qt::WA_DontShowOnScreen);
                 QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
             }
+        } else if (event->type() == QEvent::FocusIn) {
+            // The engine itself focuses a new surface after its page process
+            // ended, or when a script asks: the focus goes back where the
+            // user left it. The user's own ways in (mouse, Tab) stand.
+            if (static_cast<QFocusEvent *>(event)->reason() != Qt::OtherFocusReason)
+                m_focusOutside = nullptr;
+            else if (m_focusOutside)
+                QMetaObject::invokeMethod(
+                    m_focusOutside, [focus = m_focusOutside] { focus->setFocus(); },
+                    Qt::QueuedConnection);
         }
         return QWebEngineView::eventFilter(watched, event);
     }
@@ -112,6 +130,7 @@ protected:
 
 private:
     std::function<bool()> m_isSilent;
+    QPointer<QWidget> m_focusOutside;
 };
 
 } // namespace

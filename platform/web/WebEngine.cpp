@@ -4,6 +4,7 @@
 #include "RequestFilter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLoggingCategory>
 #include <QWebEngineProfile>
 
@@ -42,6 +43,9 @@ QWebEngineProfile *Profile()
     // memory.
     QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
     if (!g_pageScheme) {
+        // Even so the engine makes the profile's folder when a page opens a
+        // database; a folder that is always there leaves nothing behind.
+        profile->setPersistentStoragePath(QDir::rootPath());
         g_pageScheme = new LocalFileScheme(profile);
         profile->installUrlSchemeHandler(LocalFileScheme::Name, g_pageScheme);
         profile->setUrlRequestInterceptor(new RequestFilter(profile));

@@ -46,3 +46,59 @@ wait_for_exit() {
         sleep 0.1
     done
 }
+
+# A listener on this machine that notes the path of every request it gets,
+# a line each, in $reports; test pages announce themselves to it with a
+# WebSocket (the one way out that local pages have). Sets listener_port.
+start_listener() {
+    reports=$(mktemp)
+    python3 -u -c '
+import socket, sys
+server = socket.socket()
+server.bind(("127.0.0.1", 0))
+server.listen(16)
+print(server.getsockname()[1], flush=True)
+with open(sys.argv[1], "a") as out:
+    while True:
+        connection, _ = server.accept()
+        line = connection.recv(4096).split(b"\r\n")[0].decode("latin-1")
+        out.write(line.split(" ")[1] + "\n" if " " in line else line + "\n")
+        out.flush()
+        connection.close()
+' "$reports" > "$reports.port" &
+    listener_pid=$!
+    for _ in $(seq 100); do [ -s "$reports.port" ] && break; sleep 0.05; done
+    listener_port=$(cat "$reports.port")
+    [ -n "$listener_port" ] || fail "the listener did not start"
+}
+
+stop_listener() {
+    kill "$listener_pid" 2>/dev/null
+    rm -f "$reports" "$reports.port"
+}
+
+# Waits up to 30 s for a report that matches a pattern (grep -x).
+wait_for_report() {
+    for _ in $(seq 300); do
+        grep -qx "$1" "$reports" && return 0
+        sleep 0.1
+    done
+    fail "no report '$1' (got: $(tr '\n' ' ' < "$reports"))"
+}
+
+# Writes pages 1..n into a folder; each announces "/shown/N" once drawn.
+write_announcing_pages() {
+    local folder=$1 count=$2 n
+    mkdir -p "$folder"
+    for n in $(seq "$count"); do
+        cat > "$folder/medic_wine$n.html" <<PAGE
+<!DOCTYPE html><meta charset="utf-8"><title>$n</title><body><h1>第 $n 方</h1><p>页面 $n</p>
+<script>onload = () => requestAnimationFrame(() => new WebSocket('ws://127.0.0.1:$listener_port/shown/$n'));</script>
+PAGE
+    done
+}
+
+# Clicks the title in row N (0-based, the list scrolled to the top).
+click_title() {
+    xdotool mousemove --window "$1" 100 $((37 + 19 * $2 + 9)) click 1
+}

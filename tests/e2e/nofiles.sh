@@ -1,36 +1,60 @@
 #!/usr/bin/env bash
 # Chooses several recipes in the real program with a fresh, empty home
-# folder and checks that the program left nothing there.
+# folder and checks that the program left nothing there, neither files nor
+# folders. The first page stores whatever a page can store.
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 exe=$1
 
 home=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
+work=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null; stop_listener; rm -rf "$home" "$work"' EXIT
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
     XDG_DATA_HOME="$home/.local/share" XDG_STATE_HOME="$home/.local/state"
 
-"$exe" &
+# The program with pages of its own beside it.
+start_listener
+cp "$exe" "$work/morvellan"
+write_announcing_pages "$work/txt" 6
+cat > "$work/txt/medic_wine1.html" <<PAGE
+<!DOCTYPE html><meta charset="utf-8"><title>storing</title><script>
+const stored = [];
+const done = what => {
+    stored.push(what);
+    if (stored.length === 5) new WebSocket('ws://127.0.0.1:$listener_port/stored');
+};
+const db = indexedDB.open('recipes', 1);
+db.onupgradeneeded = () => db.result.createObjectStore('wines');
+db.onsuccess = db.onerror = () => done('indexedDB');
+navigator.storage.estimate().then(() => done('estimate'), () => done('estimate'));
+caches.open('wines').then(c => c.put('wine.txt', new Response('x'))).then(() => done('cache'), () => done('cache'));
+try { localStorage.setItem('wine', 'x'); sessionStorage.setItem('wine', 'x'); } catch (e) {}
+document.cookie = 'wine=x; max-age=99999';
+done('storage');
+navigator.storage.persist().then(() => done('persist'), () => done('persist'));
+</script>
+PAGE
+
+"$work/morvellan" &
 pid=$!
 window=$(wait_for_window "$pid")
 [ -n "$window" ] || fail "no window shown"
-sleep 1
 
-# Titles 1, 3 and 5 by mouse, then two steps down by keyboard.
-for row in 0 2 4; do
-    xdotool mousemove --window "$window" 100 $((37 + 19 * row + 9)) click 1
-    sleep 1
+# Titles 1, 3 and 5 by mouse, then a step down by keyboard.
+click_title "$window" 0
+wait_for_report /stored
+for row in 2 4; do
+    click_title "$window" "$row"
+    wait_for_report "/shown/$((row + 1))"
 done
 xdotool key Down
-sleep 1
-xdotool key Down
-sleep 1
+wait_for_report /shown/6
 # 退出
 xdotool mousemove --window "$window" 800 481 click 1
 wait_for_exit "$pid"
 [ "$exit_code" = 0 ] || fail "exit code $exit_code"
 
 left=$(find "$home" -mindepth 1)
-[ -z "$left" ] || fail "the program left files in the home folder:
+[ -z "$left" ] || fail "the program left files or folders in the home folder:
 $left"
-echo "home folder still empty after choosing five recipes"
+echo "home folder still empty after choosing five recipes, one of them storing data"
