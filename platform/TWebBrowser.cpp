@@ -188,6 +188,24 @@ void TWebBrowser::Navigate(const QString &path)
     m_watch->Watch(url);
 }
 
+bool TWebBrowser::focusNextPrevChild(bool next)
+{
+    // The engine's drawing surface is made later than the window's other
+    // controls, so its own place in the order is not the view's.
+    QWidget *candidate = this;
+    do {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        const bool takesTab = (candidate->focusPolicy() & Qt::TabFocus) && candidate->isEnabled()
+            && candidate->isVisibleTo(window()) && !candidate->focusProxy()
+            && !isAncestorOf(candidate) && candidate->window() == window();
+        if (takesTab) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (candidate != this);
+    return false;
+}
+
 void TWebBrowser::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);

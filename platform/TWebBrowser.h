@@ -59,6 +59,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Tab past the page's last link (Shift+Tab before its first) leaves the
+    // view for the control after (before) it in the window's order.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWebEngineView *m_view = nullptr;

@@ -5,7 +5,10 @@
 
 #include <QDesktopServices>
 #include <QSignalSpy>
+#include <QHelpEvent>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QToolTip>
 
 class TestMainWindow : public QObject
 {
@@ -23,6 +26,8 @@ private slots:
     void placesEveryComponent_data();
     void placesEveryComponent();
     void showsTabsAndTheCatalogue();
+    void showsLongTitlesWholeInATooltip_data();
+    void showsLongTitlesWholeInATooltip();
     void showsTheHostAsPlainText();
     void showsTheStatusNoticeInTheSystemFont();
     void startsWithFocusOnExit();
@@ -126,6 +131,34 @@ void TestMainWindow::showsTabsAndTheCatalogue()
         = { list, m_form->Label2, m_form->Button1, tabs->tabBar() };
     for (const QWidget *control : controls)
         QCOMPARE(control->font(), m_form->font());
+}
+
+void TestMainWindow::showsLongTitlesWholeInATooltip_data()
+{
+    QTest::addColumn<int>("pageNumber");
+    QTest::addColumn<bool>("tooltip");
+    QTest::newRow("cut at the edge") << 19 << true;
+    QTest::newRow("fits") << 3 << false;
+}
+
+void TestMainWindow::showsLongTitlesWholeInATooltip()
+{
+    QFETCH(int, pageNumber);
+    QFETCH(bool, tooltip);
+    TListBox *list = m_form->ListBox1;
+    QListWidgetItem *item = list->item(pageNumber - 1);
+    list->scrollToItem(item);
+    // The title's own characters up to the edge: the list never scrolls
+    // sideways to show the rest.
+    QCOMPARE(list->horizontalScrollBar()->value(), 0);
+    QCOMPARE(list->visualItemRect(item).left(), 0);
+    const QPoint at = list->visualItemRect(item).center();
+    QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &help);
+    QCOMPARE(QToolTip::isVisible(), tooltip);
+    if (tooltip)
+        QCOMPARE(QToolTip::text(), Catalogue::Titles().at(pageNumber - 1));
+    QToolTip::hideText();
 }
 
 void TestMainWindow::showsTheHostAsPlainText()

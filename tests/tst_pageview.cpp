@@ -30,6 +30,13 @@ private slots:
     void aCrashedPageProcessKeepsTheFocusInTheList();
     void aHungPageDoesNotStopTheNextChoice_data();
     void aHungPageDoesNotStopTheNextChoice();
+    void theChoiceCannotBeCleared_data();
+    void theChoiceCannotBeCleared();
+    void tabWalksOneClosedCycle_data();
+    void tabWalksOneClosedCycle();
+
+private:
+    QString FocusName();
 };
 
 void TestPageView::choosingATitleLoadsItsPage_data()
@@ -292,6 +299,102 @@ void TestPageView::aHungPageDoesNotStopTheNextChoice()
     // And the one after that, as usual.
     ChooseAndWait(3);
     QCOMPARE(m_view->title(), QStringLiteral("page 3"));
+}
+
+void TestPageView::theChoiceCannotBeCleared_data()
+{
+    QTest::addColumn<bool>("byMouse");
+    QTest::newRow("Ctrl+click") << true;
+    QTest::newRow("Ctrl+Space") << false;
+}
+
+void TestPageView::theChoiceCannotBeCleared()
+{
+    QFETCH(bool, byMouse);
+    WritePage(3, SimplePage(3));
+    ChooseAndWait(3);
+    TListBox *list = m_form->ListBox1;
+    if (byMouse) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+            list->visualItemRect(list->item(2)).center());
+    } else {
+        QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+    }
+    QCOMPARE(list->ItemIndex(), 2);
+    QCOMPARE(list->selectedItems().size(), 1);
+    QCOMPARE(m_view->title(), QStringLiteral("page 3"));
+}
+
+QString TestPageView::FocusName()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (focus == m_form->Button1)
+        return QStringLiteral("退出");
+    if (focus == m_form->Button2)
+        return QStringLiteral("软件更新");
+    if (focus == m_form->PageControl1->tabBar())
+        return QStringLiteral("tabs");
+    if (focus == m_form->ListBox1)
+        return QStringLiteral("list");
+    if (focus && m_browser->isAncestorOf(focus)) {
+        const QString inPage = RunScript(QStringLiteral("document.activeElement.id")).toString();
+        return inPage.isEmpty() ? QStringLiteral("page") : QStringLiteral("page:") + inPage;
+    }
+    return focus ? QString::fromLatin1(focus->metaObject()->className()) : QStringLiteral("none");
+}
+
+void TestPageView::tabWalksOneClosedCycle_data()
+{
+    // From 退出, where the focus is at start; the last step comes back to it.
+    QTest::addColumn<int>("tab"); // 0: recipes, 1: about
+    QTest::addColumn<bool>("withPage");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<QStringList>("steps");
+    const QString page = QStringLiteral("page");
+    const QStringList recipes = { QStringLiteral("软件更新"), QStringLiteral("tabs"),
+        QStringLiteral("list"), page, QStringLiteral("退出") };
+    const QStringList withLinks = { QStringLiteral("软件更新"), QStringLiteral("tabs"),
+        QStringLiteral("list"), QStringLiteral("page:one"), QStringLiteral("page:two"),
+        QStringLiteral("退出") };
+    const QStringList backLinks = { QStringLiteral("page:two"), QStringLiteral("page:one"),
+        QStringLiteral("list"), QStringLiteral("tabs"), QStringLiteral("软件更新"),
+        QStringLiteral("退出") };
+    const QStringList about
+        = { QStringLiteral("软件更新"), QStringLiteral("tabs"), QStringLiteral("退出") };
+    const QStringList aboutBack
+        = { QStringLiteral("tabs"), QStringLiteral("软件更新"), QStringLiteral("退出") };
+    QTest::newRow("recipes, blank view, Tab") << 0 << false << true << recipes;
+    QTest::newRow("recipes, blank view, Shift+Tab")
+        << 0 << false << false
+        << QStringList { page, QStringLiteral("list"), QStringLiteral("tabs"),
+               QStringLiteral("软件更新"), QStringLiteral("退出") };
+    QTest::newRow("recipes, page with links, Tab") << 0 << true << true << withLinks;
+    QTest::newRow("recipes, page with links, Shift+Tab") << 0 << true << false << backLinks;
+    QTest::newRow("about, Tab") << 1 << false << true << about;
+    QTest::newRow("about, Shift+Tab") << 1 << false << false << aboutBack;
+    QTest::newRow("about, page shown, Tab") << 1 << true << true << about;
+}
+
+void TestPageView::tabWalksOneClosedCycle()
+{
+    QFETCH(int, tab);
+    QFETCH(bool, withPage);
+    QFETCH(bool, forward);
+    QFETCH(QStringList, steps);
+    if (withPage) {
+        WritePage(1,
+            "<!DOCTYPE html><title>links</title><a id=\"one\" href=\"#1\">1</a> "
+            "<a id=\"two\" href=\"#2\">2</a>");
+        ChooseAndWait(1);
+    }
+    m_form->PageControl1->setCurrentIndex(tab);
+    m_form->Button1->setFocus();
+    QTRY_COMPARE(FocusName(), QStringLiteral("退出"));
+    for (const QString &step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+            forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QTRY_COMPARE(FocusName(), step);
+    }
 }
 
 MORVELLAN_TEST_MAIN(TestPageView)

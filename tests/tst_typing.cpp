@@ -13,6 +13,7 @@ class TestTyping : public PageFixture
 private slots:
     void typingSelectsTheFirstMatchingTitle_data();
     void typingSelectsTheFirstMatchingTitle();
+    void typingTheChosenTitleLoadsItAgain();
 };
 
 void TestTyping::typingSelectsTheFirstMatchingTitle_data()
@@ -86,6 +87,22 @@ void TestTyping::typingSelectsTheFirstMatchingTitle()
     QCOMPARE(list->ItemIndex(), expectedPage - 1);
     // Each change ran the handler; the last one's page is what shows.
     QTRY_COMPARE(m_view->url(), LocalFileScheme::UrlForPath(PagePathOf(expectedPage)));
+}
+
+void TestTyping::typingTheChosenTitleLoadsItAgain()
+{
+    // After a link in the page took the view elsewhere, say: typing the
+    // chosen title chooses it again, and its page comes back.
+    WritePage(4, SimplePage(4));
+    ChooseAndWait(4);
+    QCOMPARE(m_requested.size(), 1);
+    QSignalSpy loaded(m_view, &QWebEngineView::loadFinished);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("阿胶酒方"));
+    QApplication::sendEvent(m_form->ListBox1, &commit);
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(m_requested.size(), 2);
+    QCOMPARE(m_form->ListBox1->ItemIndex(), 3);
 }
 
 MORVELLAN_TEST_MAIN(TestTyping)
