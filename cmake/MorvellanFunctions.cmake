@@ -21,8 +21,10 @@ endfunction()
 function(morvellan_pack_style source package)
     get_filename_component(source_dir ${source} DIRECTORY)
     get_filename_component(source_name ${source} NAME)
+    get_filename_component(package_dir ${package} DIRECTORY)
     add_custom_command(
         OUTPUT ${package}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${package_dir}
         COMMAND ${CMAKE_COMMAND} -DINPUT=${source_name} -DOUTPUT=${package}
                 -P ${PROJECT_SOURCE_DIR}/cmake/PackStyle.cmake
         WORKING_DIRECTORY ${source_dir}

@@ -114,6 +114,11 @@ void TApplication::Initialize()
 {
     if (m_app)
         return;
+    // Without a session bus the first use of D-Bus would start one, which
+    // writes into the user's home folder: the program does without.
+    const QString sessionBus = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/bus");
+    if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") && !QFileInfo::exists(sessionBus))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     // The web engine's own preparation has to come before the toolkit starts.
     static Arguments arguments(WebEngine::PrepareBeforeApplication());
     m_app = std::make_unique<GuardedApplication>(arguments.count, arguments.pointers.data());

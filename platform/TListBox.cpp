@@ -4,8 +4,8 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QInputMethod>
-#include <QKeyEvent>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -212,8 +212,7 @@ QModelIndex TListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 QItemSelectionModel::SelectionFlags TListBox::selectionCommand(
     const QModelIndex &index, const QEvent *event) const
 {
-    const QItemSelectionModel::SelectionFlags command
-        = QListWidget::selectionCommand(index, event);
+    const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
     // Ctrl+click or Ctrl+Space on the chosen title would leave none chosen.
     if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)
         && selectionModel()->isSelected(index))

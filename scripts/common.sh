@@ -4,28 +4,52 @@
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
 
-# Everything a fresh Debian 12 machine needs to build, run and test.
+# Everything a fresh Debian 12 machine needs to build and run the program.
 packages=(
-    cmake ninja-build g++
+    cmake ninja-build g++ dpkg-dev
     qt6-base-dev qt6-webengine-dev zlib1g-dev
-    fonts-noto-cjk
+    fonts-noto-cjk fonts-arphic-uming
     xvfb xauth xdotool x11-utils imagemagick
-    binutils-mingw-w64-i686 desktop-file-utils appstream
+)
+# And to run every test: a real input method, window manager, Wayland
+# compositor, accessibility bus, session bus (and dbus-x11, with which a
+# program that finds no session bus would start one), packaging tools.
+test_packages=(
+    binutils-mingw-w64-i686 desktop-file-utils appstream lintian
+    python3 x11-xserver-utils dbus-daemon dbus-x11
+    ibus ibus-libpinyin openbox weston qt6-wayland
+    at-spi2-core python3-pyatspi
 )
 
-as_root() {
-    if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
-}
-
+# Installs only what is missing: no root and no sudo needed when everything
+# is there already.
 install_packages() {
-    echo "== Installing Debian packages: ${packages[*]}"
-    as_root apt-get update -qq
-    as_root env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f '${Status}\n' "$package" 2>/dev/null | grep -q '^install ok installed$' \
+            || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return
+    local as_root=()
+    if [ "$(id -u)" != 0 ]; then
+        if command -v sudo >/dev/null; then
+            as_root=(sudo)
+        else
+            echo "These Debian packages are missing: ${missing[*]}" >&2
+            echo "Install them as root (apt-get install ${missing[*]}), then run this again." >&2
+            exit 1
+        fi
+    fi
+    echo "== Installing Debian packages: ${missing[*]}"
+    "${as_root[@]}" apt-get update -qq
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-configure_and_build() {
-    echo "== Building in $build"
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-    cmake --build "$build" --parallel
+# Both scripts configure the build alike, so that neither undoes the other's
+# build; each then builds what it needs.
+configure() {
+    echo "== Configuring $build"
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@" >/dev/null
 }

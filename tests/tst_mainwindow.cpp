@@ -4,9 +4,9 @@
 #include "TestSupport.h"
 
 #include <QDesktopServices>
-#include <QSignalSpy>
 #include <QHelpEvent>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QToolTip>
 

@@ -353,12 +353,12 @@ void TestPageView::tabWalksOneClosedCycle_data()
     const QString page = QStringLiteral("page");
     const QStringList recipes = { QStringLiteral("软件更新"), QStringLiteral("tabs"),
         QStringLiteral("list"), page, QStringLiteral("退出") };
-    const QStringList withLinks = { QStringLiteral("软件更新"), QStringLiteral("tabs"),
-        QStringLiteral("list"), QStringLiteral("page:one"), QStringLiteral("page:two"),
-        QStringLiteral("退出") };
-    const QStringList backLinks = { QStringLiteral("page:two"), QStringLiteral("page:one"),
-        QStringLiteral("list"), QStringLiteral("tabs"), QStringLiteral("软件更新"),
-        QStringLiteral("退出") };
+    const QStringList withLinks
+        = { QStringLiteral("软件更新"), QStringLiteral("tabs"), QStringLiteral("list"),
+              QStringLiteral("page:one"), QStringLiteral("page:two"), QStringLiteral("退出") };
+    const QStringList backLinks
+        = { QStringLiteral("page:two"), QStringLiteral("page:one"), QStringLiteral("list"),
+              QStringLiteral("tabs"), QStringLiteral("软件更新"), QStringLiteral("退出") };
     const QStringList about
         = { QStringLiteral("软件更新"), QStringLiteral("tabs"), QStringLiteral("退出") };
     const QStringList aboutBack

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Chooses several recipes in the real program with a fresh, empty home
 # folder and checks that the program left nothing there, neither files nor
-# folders. The first page stores whatever a page can store.
+# folders. The first page stores whatever a page can store. Run with a
+# session bus of its own and with none: either way the program works
+# (pages, type-to-select, the update hand-over) and writes nothing.
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 exe=$1
@@ -11,6 +13,22 @@ work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null; stop_listener; rm -rf "$home" "$work"' EXIT
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
     XDG_DATA_HOME="$home/.local/share" XDG_STATE_HOME="$home/.local/state"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+if [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+    echo "with a session bus: $DBUS_SESSION_BUS_ADDRESS"
+else
+    echo "with no session bus"
+fi
+
+# A browser that notes what it was handed.
+mkdir "$work/bin"
+cat > "$work/bin/xdg-open" <<STANDIN
+#!/bin/sh
+printf '%s\n' "\$*" > "$work/handed-over"
+STANDIN
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
 
 # The program with pages of its own beside it.
 start_listener
@@ -49,6 +67,14 @@ for row in 2 4; do
 done
 xdotool key Down
 wait_for_report /shown/6
+# Type-to-select by a key that types 阿, as a keyboard layout can.
+xmodmap -e "keycode 93 = U963F"
+xdotool key U963F
+wait_for_report /shown/3
+# 软件更新
+xdotool mousemove --window "$window" 710 481 click 1
+for _ in $(seq 100); do [ -s "$work/handed-over" ] && break; sleep 0.1; done
+grep -q '^http://.*/?v=Velquist1.01.20160123$' "$work/handed-over" || fail "nothing handed over"
 # 退出
 xdotool mousemove --window "$window" 800 481 click 1
 wait_for_exit "$pid"
@@ -57,4 +83,4 @@ wait_for_exit "$pid"
 left=$(find "$home" -mindepth 1)
 [ -z "$left" ] || fail "the program left files or folders in the home folder:
 $left"
-echo "home folder still empty after choosing five recipes, one of them storing data"
+echo "pages, type-to-select and the update hand-over worked; the home folder is still empty"

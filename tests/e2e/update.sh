@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Clicks 软件更新 in the real program. With a stand-in xdg-open first on PATH
-# the browser is handed exactly the update address, once per click, and the
-# program opens no window of its own; with no xdg-open anywhere a click
-# changes nothing and the program still responds.
+# the browser is handed exactly the update address, once per click, with
+# the environment the user started the program with, and the program opens
+# no window of its own; with no xdg-open anywhere a click changes nothing
+# and the program still responds.
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 exe=$1
@@ -14,6 +15,7 @@ record="$work/handed-over"
 mkdir "$work/bin" "$work/empty"
 cat > "$work/bin/xdg-open" <<STANDIN
 #!/bin/sh
+env > "$work/environment"
 printf '%s\n' "\$*" >> "$record"
 STANDIN
 chmod +x "$work/bin/xdg-open"
@@ -41,12 +43,19 @@ one_window_then_exit() {
     [ "$exit_code" = 0 ] || fail "$1: exit code $exit_code after 退出"
 }
 
+# Variables that a shell sets for itself.
+user_variables() { grep -v -E '^(PWD|OLDPWD|SHLVL|_)=' | sort; }
+
 # A browser is registered.
 start_with_path "$work/bin:$PATH"
 click_update
 for _ in $(seq 100); do [ -s "$record" ] && break; sleep 0.1; done
 [ "$(cat "$record" 2>/dev/null)" = "$expected" ] || fail "handed over: '$(cat "$record" 2>/dev/null)'"
 echo "handed over: $(cat "$record")"
+difference=$(diff <(PATH="$work/bin:$PATH" env | user_variables) <(user_variables < "$work/environment"))
+[ -z "$difference" ] || fail "the browser's environment is not the user's:
+$difference"
+echo "the browser got the user's environment: $(wc -l < "$work/environment") variables, none added or changed"
 click_update
 for _ in $(seq 100); do [ "$(wc -l < "$record")" = 2 ] && break; sleep 0.1; done
 [ "$(wc -l < "$record")" = 2 ] || fail "a second click handed over $(($(wc -l < "$record") - 1)) times"
