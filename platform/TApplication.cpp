@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
+#include <QWindow>
 
 #include <exception>
 
@@ -80,6 +81,46 @@ struct Arguments
     int count = 0;
 };
 
+// Centres a window, frame included (as far as it is known), on its screen.
+// The position asked for is the window's own, not its frame's: window
+// managers differ in where they put a frame asked for.
+void CentreOnScreen(QWidget *form)
+{
+    QWindow *window = form->windowHandle();
+    const QMargins margins = window->frameMargins();
+    QRect frame(QPoint(), form->size().grownBy(margins));
+    frame.moveCenter(form->screen()->availableGeometry().center());
+    window->setPosition(frame.topLeft() + QPoint(margins.left(), margins.top()));
+}
+
+// Centres the window once more when a window manager has framed it (the
+// frame is known a moment after the window is first shown).
+class FrameCentring final : public QObject
+{
+public:
+    explicit FrameCentring(QWidget *form)
+        : QObject(form)
+        , m_form(form)
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Expose || type == QEvent::Move)
+            && !m_form->windowHandle()->frameMargins().isNull()) {
+            watched->removeEventFilter(this);
+            if (!(m_form->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+                CentreOnScreen(m_form);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_form;
+};
+
 } // namespace
 
 int TApplication::Execute(void (*entryBlock)())
@@ -129,11 +170,12 @@ void TApplication::Initialize()
 void TApplication::Run()
 {
     if (m_mainForm) {
-        const QRect screen = m_mainForm->screen()->availableGeometry();
-        QRect frame = m_mainForm->frameGeometry();
-        frame.moveCenter(screen.center());
-        m_mainForm->move(frame.topLeft());
+        m_mainForm->winId(); // the window exists, to be placed
+        CentreOnScreen(m_mainForm);
         m_mainForm->show();
+        // The window manager's frame is known once it has taken the window
+        // on: centred again, the whole window stands in the middle.
+        m_mainForm->windowHandle()->installEventFilter(new FrameCentring(m_mainForm));
     }
     QApplication::exec();
 }

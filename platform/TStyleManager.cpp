@@ -1,12 +1,12 @@
 #include "TStyleManager.h"
 
+#include "style/DottedFocusStyle.h"
 #include "style/StylePackage.h"
 
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QMessageBox>
-#include <QStyleFactory>
 
 namespace {
 
@@ -37,7 +37,7 @@ bool TStyleManager::TrySetStyle(const QString &name, bool ShowErrorDialog)
         }
         return false;
     }
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new DottedFocusStyle);
     QApplication::setPalette(package->palette);
     qApp->setStyleSheet(package->styleSheet);
     return true;

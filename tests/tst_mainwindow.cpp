@@ -5,10 +5,32 @@
 
 #include <QDesktopServices>
 #include <QHelpEvent>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QToolTip>
+
+namespace {
+
+// Pixels that differ, leaving out the corners (3 by 3), where a rounded
+// border blends into whatever lies behind it.
+int Differences(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return std::numeric_limits<int>::max();
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const bool corner = (x < 3 || x >= a.width() - 3) && (y < 3 || y >= a.height() - 3);
+            count += !corner && a.pixel(x, y) != b.pixel(x, y);
+        }
+    }
+    return count;
+}
+
+} // namespace
 
 class TestMainWindow : public QObject
 {
@@ -34,8 +56,13 @@ private slots:
     void enterOrSpaceAtStartCloses_data();
     void enterOrSpaceAtStartCloses();
     void tabOrderSkipsTheHiddenVersionBox();
+    void tabsAreButtonsInAnyLook_data();
+    void tabsAreButtonsInAnyLook();
+    void theFocusedButtonIsMarked();
+    void errorBoxesHaveFullSizeButtons();
 
 private:
+    void UseLook(bool silver);
     std::unique_ptr<TForm1> m_form;
     QList<QUrl> m_opened;
 };
@@ -43,6 +70,17 @@ private:
 void TestMainWindow::initTestCase()
 {
     QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("Silver"), false));
+}
+
+void TestMainWindow::UseLook(bool silver)
+{
+    if (silver) {
+        QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("Silver"), false));
+    } else {
+        // As after "Style 'Silver' not found": the platform's default look.
+        qApp->setStyleSheet({});
+        QApplication::setPalette(QApplication::style()->standardPalette());
+    }
 }
 
 void TestMainWindow::init()
@@ -227,6 +265,72 @@ void TestMainWindow::tabOrderSkipsTheHiddenVersionBox()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget() != m_form->Edit_SoftVer);
     }
+}
+
+void TestMainWindow::tabsAreButtonsInAnyLook_data()
+{
+    QTest::addColumn<bool>("silver");
+    QTest::newRow("Silver") << true;
+    QTest::newRow("style missing") << false;
+}
+
+void TestMainWindow::tabsAreButtonsInAnyLook()
+{
+    QFETCH(bool, silver);
+    UseLook(silver);
+    auto cleanup = qScopeGuard([this] { UseLook(true); });
+    m_form = MakeForm1();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+
+    // Each tab is drawn as the look draws a push button of its size and
+    // text: the one in front pressed.
+    QTabBar *tabs = m_form->PageControl1->tabBar();
+    QPushButton model(m_form.get());
+    model.setFont(tabs->font());
+    for (int index = 0; index < tabs->count(); ++index) {
+        const QRect tab = tabs->tabRect(index);
+        const QRect button = tab.adjusted(index == 0 ? 4 : 0, 5, -3, -9);
+        model.setText(tabs->tabText(index));
+        model.setDown(index == tabs->currentIndex());
+        model.resize(button.size());
+        // Only the rounded corners may blend into another background.
+        QCOMPARE(Differences(tabs->grab(button).toImage(), model.grab().toImage()), 0);
+    }
+    // Clicking one brings its page to the front, as the buttons do.
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCOMPARE(m_form->PageControl1->currentWidget(), m_form->TabSheet2);
+    // And the list fills the page's height.
+    QCOMPARE(m_form->TabSheet1->height(), 426);
+    QCOMPARE(m_form->ListBox1->geometry(), QRect(0, 0, 193, m_form->TabSheet1->height()));
+}
+
+void TestMainWindow::theFocusedButtonIsMarked()
+{
+    // Enter acts on the button with the focus: it must be plain which one.
+    QPushButton *exit = m_form->Button1;
+    QCOMPARE(QApplication::focusWidget(), exit);
+    const QImage focused = exit->grab().toImage();
+    m_form->Button2->setFocus();
+    const QImage unfocused = exit->grab().toImage();
+    // A mark inside the button, around its text (its edge left out): a
+    // dotted line.
+    const QRect inside = exit->rect().adjusted(2, 2, -2, -2);
+    const int changed = Differences(focused.copy(inside), unfocused.copy(inside));
+    QVERIFY2(changed >= 60, qPrintable(QString::number(changed)));
+}
+
+void TestMainWindow::errorBoxesHaveFullSizeButtons()
+{
+    QSize button;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        button = box->buttons().first()->size();
+        box->close();
+    });
+    Application->ShowException(QStringLiteral("the handler failed"));
+    QCOMPARE(button, m_form->Button1->size());
 }
 
 MORVELLAN_TEST_MAIN(TestMainWindow)
