@@ -4,7 +4,10 @@
 #include "TestSupport.h"
 
 #include <QDesktopServices>
+#include <QGlyphRun>
 #include <QHelpEvent>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -48,6 +51,8 @@ private slots:
     void placesEveryComponent_data();
     void placesEveryComponent();
     void showsTabsAndTheCatalogue();
+    void drawsEveryCharacterOfTheTitles_data();
+    void drawsEveryCharacterOfTheTitles();
     void showsLongTitlesWholeInATooltip_data();
     void showsLongTitlesWholeInATooltip();
     void showsTheHostAsPlainText();
@@ -169,6 +174,45 @@ void TestMainWindow::showsTabsAndTheCatalogue()
         = { list, m_form->Label2, m_form->Button1, tabs->tabBar() };
     for (const QWidget *control : controls)
         QCOMPARE(control->font(), m_form->font());
+}
+
+void TestMainWindow::drawsEveryCharacterOfTheTitles_data()
+{
+    QTest::addColumn<int>("pageNumber");
+    QTest::newRow("79") << 79;
+    QTest::newRow("113") << 113;
+    QTest::newRow("132") << 132;
+    QTest::newRow("57, ideographic space") << 57;
+}
+
+void TestMainWindow::drawsEveryCharacterOfTheTitles()
+{
+    // As the list lays the title out: no character is drawn as the font's
+    // missing-glyph box (glyph 0), and only a character the window's face
+    // lacks is drawn in another.
+    QFETCH(int, pageNumber);
+    const QString title = m_form->ListBox1->item(pageNumber - 1)->text();
+    QCOMPARE(title, Catalogue::Titles().at(pageNumber - 1));
+    const QFont font = m_form->ListBox1->font();
+    const QString face = QFontInfo(font).family();
+    QTextLayout layout(title, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        for (const quint32 glyph : run.glyphIndexes())
+            QVERIFY2(glyph != 0, qPrintable(run.rawFont().familyName()));
+        faces.append(run.rawFont().familyName());
+    }
+    const bool privateUse = title.contains(QChar(0xE81F));
+    QStringList expected = { face };
+    if (privateUse)
+        expected.append(QStringLiteral("AR PL UMing CN"));
+    faces.removeDuplicates();
+    faces.sort();
+    expected.sort();
+    QCOMPARE(faces, expected);
 }
 
 void TestMainWindow::showsLongTitlesWholeInATooltip_data()

@@ -27,6 +27,8 @@ private slots:
     void undeclaredEncodingsReadRight_data();
     void undeclaredEncodingsReadRight();
     void newWindowMayBeShownInAnotherBrowser();
+    void aPrivateUseCharacterShowsItsGlyph_data();
+    void aPrivateUseCharacterShowsItsGlyph();
     void aCrashedPageProcessKeepsTheFocusInTheList();
     void aHungPageDoesNotStopTheNextChoice_data();
     void aHungPageDoesNotStopTheNextChoice();
@@ -247,6 +249,37 @@ void TestPageView::newWindowMayBeShownInAnotherBrowser()
     ClickInPage();
     QTRY_COMPARE_WITH_TIMEOUT(other.View()->title(), QStringLiteral("page 2"), 20000);
     QCOMPARE(m_view->title(), QStringLiteral("ready"));
+}
+
+void TestPageView::aPrivateUseCharacterShowsItsGlyph_data()
+{
+    QTest::addColumn<QByteArray>("face");
+    QTest::newRow("no face named") << QByteArray("inherit");
+    QTest::newRow("sans-serif") << QByteArray("sans-serif");
+    QTest::newRow("a CJK face named") << QByteArray("'Noto Sans CJK SC', 'Microsoft YaHei'");
+}
+
+void TestPageView::aPrivateUseCharacterShowsItsGlyph()
+{
+    // U+E81F, as GB18030 fonts draw it (㖞), beside a code point that no
+    // font has, which shows as the missing-glyph box, and beside nothing.
+    QFETCH(QByteArray, face);
+    WritePage(1,
+        FullPage("<style>div{position:fixed;top:10px;width:80px;height:80px;font-size:64px;"
+                 "line-height:80px;font-family:"
+                + face
+                + "}</style><div style=\"left:10px\">&#xE81F;</div>"
+                  "<div style=\"left:110px\">&#x10FFFD;</div><div style=\"left:210px\"></div>",
+            "document.title='drawn';"));
+    ChooseAndWait(1);
+    WaitForTitle(QStringLiteral("drawn"));
+    const QImage shot = m_view->grab().toImage();
+    const QImage glyph = shot.copy(10, 10, 80, 80);
+    const QImage missing = shot.copy(110, 10, 80, 80);
+    const QImage blank = shot.copy(210, 10, 80, 80);
+    QVERIFY(glyph != blank);
+    QVERIFY(missing != blank);
+    QVERIFY(glyph != missing);
 }
 
 void TestPageView::aCrashedPageProcessKeepsTheFocusInTheList()

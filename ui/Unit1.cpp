@@ -20,13 +20,17 @@ const QString kMakerHost = QStringLiteral(MORVELLAN_HOST);
 const QString kUpdatePrefix = QStringLiteral("http://") + kMakerHost + QStringLiteral("/?v=");
 
 // The layout's face where it is installed, then CJK faces that Linux
-// systems carry, so that every title renders.
+// systems carry, so that every title renders. Last a face made for GB18030,
+// which draws the characters that standard placed among the private-use
+// code points (U+E81F in titles 79, 113 and 132); the faces before it have
+// none there, so it draws those and nothing else.
 QFont WindowFont()
 {
     QFont font;
     font.setFamilies({ QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
         QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
-        QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Droid Sans Fallback") });
+        QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Droid Sans Fallback"),
+        QStringLiteral("AR PL UMing CN") });
     font.setPixelSize(13);
     return font;
 }

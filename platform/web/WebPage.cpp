@@ -4,6 +4,7 @@
 
 #include <QAuthenticator>
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineSettings>
@@ -32,6 +33,15 @@ WebPage::WebPage(QWebEngineProfile *profile, QObject *parent)
     s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
     // A page reads its own folder through the page scheme, nothing else.
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    // Pages that name no face show in a Song (Ming) face, as Chinese pages
+    // are shown by default on the desktop they were made for; one made for
+    // GB18030 also draws what that standard placed among the private-use
+    // code points, for which the engine looks in no other font than this.
+    const QString songFace = QStringLiteral("AR PL UMing CN");
+    if (QFontDatabase::hasFamily(songFace)) {
+        s->setFontFamily(QWebEngineSettings::StandardFont, songFace);
+        s->setFontFamily(QWebEngineSettings::SerifFont, songFace);
+    }
 
     // Left alone, the engine answers with an empty user name and password.
     connect(this, &QWebEnginePage::authenticationRequired, this,
