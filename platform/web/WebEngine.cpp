@@ -27,6 +27,12 @@ QStringList PrepareBeforeApplication()
         qputenv("QT_QUICK_BACKEND", "software");
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // A screen reader reads the pages too. The engine builds the pages'
+    // accessibility tree while the toolkit's accessibility is active (a
+    // screen reader runs, or the desktop's accessibility setting is on), and
+    // never otherwise; on Linux some of its builds do so only when asked.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     // Smaller caches: memory stays flat however many pages are shown.
     return { QStringLiteral("--enable-low-end-device-mode") };
 }

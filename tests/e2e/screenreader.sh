@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The real program as a screen reader finds it: an accessibility bus
+# (at-spi2-core) that says a screen reader runs, the tree read over AT-SPI.
+# The chosen page's heading and paragraph are there, under the page view;
+# reading them does not move the list's choice. With no screen reader (and
+# the desktop's accessibility off) nothing is built for one.
+# Usage: screenreader.sh <program> on|off
+set -uo pipefail
+. "$(dirname "$0")/common.sh"
+exe=$1
+reader=$2
+
+work=$(mktemp -d)
+home=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null; stop_listener; rm -rf "$work" "$home"' EXIT
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
+    XDG_DATA_HOME="$home/.local/share" GSETTINGS_BACKEND=memory
+start_listener
+cp "$exe" "$work/morvellan"
+write_announcing_pages "$work/txt" 3
+
+# What a screen reader (Orca) sets on the bus when it starts.
+[ "$reader" = on ] && value=True || value=False
+/usr/bin/python3 - "$value" <<'PY' || fail "no accessibility bus"
+import sys
+from gi.repository import Gio, GLib
+bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+for name in ('IsEnabled', 'ScreenReaderEnabled'):
+    bus.call_sync('org.a11y.Bus', '/org/a11y/bus', 'org.freedesktop.DBus.Properties', 'Set',
+                  GLib.Variant('(ssv)', ('org.a11y.Status', name, GLib.Variant('b', sys.argv[1] == 'True'))),
+                  None, Gio.DBusCallFlags.NONE, -1, None)
+PY
+
+"$work/morvellan" &
+pid=$!
+window=$(wait_for_window "$pid")
+[ -n "$window" ] || fail "no window shown"
+click_title "$window" 0
+wait_for_report /shown/1
+
+tree=$(dirname "$0")/atspi_tree.py
+if [ "$reader" = off ]; then
+    "$tree" morvellan >/dev/null && fail "without a screen reader the program is on the accessibility bus"
+    echo "no screen reader: nothing of the program on the accessibility bus"
+    exit 0
+fi
+
+# The engine sends the page's tree a moment after the page is drawn.
+for _ in $(seq 100); do
+    nodes=$("$tree" morvellan)
+    grep -q '^ *paragraph|' <<< "$nodes" && break
+    sleep 0.1
+done
+page=$(sed -n '/^ *filler|药酒方内容|/,$p' <<< "$nodes")
+grep -q '^ *heading|第 1 方|' <<< "$page" || fail "no heading in the page view:
+$nodes"
+grep -A1 '^ *paragraph|' <<< "$page" | grep -q '|页面 1' || fail "no paragraph in the page view:
+$nodes"
+grep -q '^ *list|药酒方目录|' <<< "$nodes" || fail "no list"
+grep -q '^ *push button|退出|' <<< "$nodes" || fail "no 退出"
+echo "the screen reader reads the page under 药酒方内容: heading 第 1 方, paragraph 页面 1"
+[ "$(grep -c /shown/ "$reports")" = 1 ] || fail "reading the page chose another title: $(cat "$reports")"
+echo "reading it left the list's choice as it was"
