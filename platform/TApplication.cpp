@@ -170,12 +170,17 @@ void TApplication::Initialize()
 void TApplication::Run()
 {
     if (m_mainForm) {
-        m_mainForm->winId(); // the window exists, to be placed
-        CentreOnScreen(m_mainForm);
-        m_mainForm->show();
-        // The window manager's frame is known once it has taken the window
-        // on: centred again, the whole window stands in the middle.
-        m_mainForm->windowHandle()->installEventFilter(new FrameCentring(m_mainForm));
+        m_mainForm->PrepareToShow();
+        if (TForm::WindowSystemPlacesWindows()) {
+            m_mainForm->show();
+        } else {
+            m_mainForm->winId(); // the window exists, to be placed
+            CentreOnScreen(m_mainForm);
+            m_mainForm->show();
+            // The window manager's frame is known once it has taken the
+            // window on: centred again, the whole window stands in the middle.
+            m_mainForm->windowHandle()->installEventFilter(new FrameCentring(m_mainForm));
+        }
     }
     QApplication::exec();
 }

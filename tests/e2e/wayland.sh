@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The real program natively on Wayland, under weston (inside Xvfb, through
+# its X11 back end). desktop: weston's desktop shell; the window has the
+# program's own title bar (minimise and close only), a page is chosen with
+# the keyboard, a double click on the title bar maximises nothing, 退出
+# ends it with exit code 0. kiosk: weston's kiosk shell, which puts every
+# window in full screen itself; the program fills it and works as usual.
+# Usage: wayland.sh <program> desktop|kiosk
+set -uo pipefail
+. "$(dirname "$0")/common.sh"
+exe=$1
+shell=$2
+
+work=$(mktemp -d)
+trap 'kill "$pid" "$weston" 2>/dev/null; stop_listener; rm -rf "$work"' EXIT
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+weston --backend=x11-backend.so --width=1200 --height=800 --socket=wayland-test \
+    --idle-time=0 --shell="$shell-shell.so" > "$work/weston.log" 2>&1 &
+weston=$!
+for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/wayland-test" ] && break; sleep 0.1; done
+[ -S "$XDG_RUNTIME_DIR/wayland-test" ] || fail "weston did not start: $(cat "$work/weston.log")"
+output=$(xdotool search --name 'Weston Compositor' | head -n 1)
+
+start_listener
+cp "$exe" "$work/morvellan"
+write_announcing_pages "$work/txt" 3
+WAYLAND_DISPLAY=wayland-test QT_QPA_PLATFORM=wayland "$work/morvellan" > "$work/program.log" 2>&1 &
+pid=$!
+# The engine starts once the window has been drawn.
+for _ in $(seq 300); do
+    pgrep -f -- '--type=zygote' >/dev/null && break
+    kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$work/program.log")"
+    sleep 0.1
+done
+
+# Where the compositor put the window: its title bar's first line is the one
+# of this colour (the palette's Midlight).
+for _ in $(seq 50); do
+    import -window root "$work/shot.png"
+    read -r bar_x bar_y < <(convert "$work/shot.png" txt:- 2>/dev/null \
+        | awk -F'[,: ]+' '/#EEEFF1/ { print $1 + 300, $2 + 10; exit }')
+    [ -n "${bar_y:-}" ] && break
+    sleep 0.1
+done
+[ -n "${bar_y:-}" ] || fail "no title bar on the screen"
+# A click on the title bar gives the window the keyboard, as for a user.
+xdotool mousemove --window "$output" "$bar_x" "$bar_y" click 1
+
+# From 退出: 软件更新, the tabs, the list; Down chooses title 1.
+xdotool key --delay 150 Tab Tab Tab Down
+wait_for_report /shown/1
+echo "$shell shell: a page chosen with the keyboard is shown"
+
+# A double click on the title bar, where a toolkit maximises.
+xdotool mousemove --window "$output" "$bar_x" "$bar_y" click --repeat 2 --delay 80 1
+import -window root "${SCREENSHOTS:-$work}/wayland-$shell.png"
+kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$work/program.log")"
+grep -i 'protocol error' "$work/program.log" && fail "protocol error"
+
+# Back to 退出 with Shift+Tab: the tabs, 软件更新, 退出; Enter.
+xdotool key --delay 150 shift+Tab shift+Tab shift+Tab Return
+wait_for_exit "$pid"
+[ "$exit_code" = 0 ] || fail "exit code $exit_code: $(cat "$work/program.log")"
+echo "$shell shell: still running; 退出 gave exit code 0"
