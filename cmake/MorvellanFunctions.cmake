@@ -16,19 +16,19 @@ function(morvellan_check_host host)
     endif()
 endfunction()
 
-# Packs a readable style source into a gzip-compressed style package at
-# build time: morvellan_pack_style(<source file> <package file>).
-function(morvellan_pack_style source package)
+# Compresses a file with gzip at build time, as style packages, manual
+# pages and changelogs are: morvellan_gzip(<source file> <output file>).
+function(morvellan_gzip source output)
     get_filename_component(source_dir ${source} DIRECTORY)
     get_filename_component(source_name ${source} NAME)
-    get_filename_component(package_dir ${package} DIRECTORY)
+    get_filename_component(output_dir ${output} DIRECTORY)
     add_custom_command(
-        OUTPUT ${package}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${package_dir}
-        COMMAND ${CMAKE_COMMAND} -DINPUT=${source_name} -DOUTPUT=${package}
-                -P ${PROJECT_SOURCE_DIR}/cmake/PackStyle.cmake
+        OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}
+        COMMAND ${CMAKE_COMMAND} -DINPUT=${source_name} -DOUTPUT=${output}
+                -P ${PROJECT_SOURCE_DIR}/cmake/Gzip.cmake
         WORKING_DIRECTORY ${source_dir}
-        DEPENDS ${source} ${PROJECT_SOURCE_DIR}/cmake/PackStyle.cmake
-        COMMENT "Packing ${source_name}"
+        DEPENDS ${source} ${PROJECT_SOURCE_DIR}/cmake/Gzip.cmake
+        COMMENT "Compressing ${source_name}"
         VERBATIM)
 endfunction()

@@ -13,8 +13,22 @@ namespace WebEngine {
 QStringList PrepareBeforeApplication()
 {
     LocalFileScheme::Register();
-    // The engine's start-up report is for its developers, not for users.
+    // The engine's start-up report is for its developers, not for users;
+    // so are the toolkit's and the engine's notes that OpenGL is missing,
+    // which the program turns off itself (below).
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    static const QtMessageHandler next = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            static const QLatin1String kExpected[] = {
+                QLatin1String("QXcbIntegration: Cannot create platform OpenGL context"),
+                QLatin1String("No suitable graphics backend found"),
+            };
+            for (const QLatin1String &expected : kExpected) {
+                if (type == QtWarningMsg && message.startsWith(expected))
+                    return;
+            }
+            next(type, context, message);
+        });
     // The program writes no files; without these the GL stack keeps a
     // shader cache in the user's home folder.
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);

@@ -2,6 +2,7 @@
 # Starts the real program as a user would, from another working folder and
 # with stray arguments that Qt or Chromium would act on if they were read;
 # reads the window from the X server; Enter right after start closes it.
+# A normal start prints nothing.
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 exe=$1
@@ -10,7 +11,10 @@ work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work" || exit 1
 
-"$exe" -platform offscreen -style windows -reverse -qwindowtitle Wrong --no-sandbox stray.html &
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+"$exe" -platform offscreen -style windows -reverse -qwindowtitle Wrong --no-sandbox stray.html \
+    2> "$work/stderr" &
 pid=$!
 window=$(wait_for_window "$pid")
 [ -n "$window" ] || fail "no window shown"
@@ -37,3 +41,8 @@ xdotool key Return
 wait_for_exit "$pid"
 [ "$exit_code" = 0 ] || fail "exit code after Enter: $exit_code"
 echo "Enter closed the program with exit code 0"
+# Only what this test's own setting (the sandbox off, as root) makes it say.
+printed=$(grep -v -x 'Sandboxing disabled by user.' "$work/stderr")
+[ -z "$printed" ] || fail "the program printed:
+$printed"
+echo "it printed nothing"
