@@ -116,11 +116,18 @@ void TestApplication::exceptionInAHandlerIsReportedAndTheProgramGoesOn()
         Application->Title = QStringLiteral("Morvellan");
         WatchWindows();
         Application->CreateForm(g_buttonForm);
-        QTimer::singleShot(300, qApp, [] { g_buttonForm->throwing.click(); });
-        // Clicked after the error box has been dismissed.
-        QTimer::singleShot(
-            600, qApp, [] { QTest::mouseClick(&g_buttonForm->counting, Qt::LeftButton); });
-        QTimer::singleShot(900, qApp, [] { g_buttonForm->Close(); });
+        QTimer::singleShot(0, qApp, [] { g_buttonForm->throwing.click(); });
+        // Once the error box has been seen and dismissed: another click, then
+        // the end.
+        auto *afterTheBox = new QTimer(qApp);
+        QObject::connect(afterTheBox, &QTimer::timeout, qApp, [afterTheBox] {
+            if (g_seen.isEmpty() || QApplication::activeModalWidget())
+                return;
+            afterTheBox->stop();
+            QTest::mouseClick(&g_buttonForm->counting, Qt::LeftButton);
+            g_buttonForm->Close();
+        });
+        afterTheBox->start(10);
         Application->Run();
     });
     QCOMPARE(exitCode, 0);
@@ -152,7 +159,7 @@ void TestApplication::closingTheMainFormEndsRun()
         QPointer<QWidget> other = new QWidget;
         other->setAttribute(Qt::WA_DeleteOnClose);
         other->show();
-        QTimer::singleShot(200, qApp, [] { g_buttonForm->Close(); });
+        QTimer::singleShot(0, qApp, [] { g_buttonForm->Close(); });
         Application->Run();
         QVERIFY(!g_buttonForm->isVisible());
         QVERIFY(!other); // closed on the way out

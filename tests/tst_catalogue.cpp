@@ -1,6 +1,7 @@
 #include "Catalogue.h"
 #include "SysUtils.h"
 
+#include <QCryptographicHash>
 #include <QSet>
 #include <QTest>
 
@@ -11,6 +12,7 @@ class TestCatalogue : public QObject
     Q_OBJECT
 
 private slots:
+    void matchesThePublishedList();
     void holdsTheTitlesInStoredOrder();
     void keepsCharactersThatDoNotShowPlainly_data();
     void keepsCharactersThatDoNotShowPlainly();
@@ -20,6 +22,16 @@ private slots:
     void buildsPagePaths_data();
     void buildsPagePaths();
 };
+
+void TestCatalogue::matchesThePublishedList()
+{
+    // SHA-256 of the 200 titles as published, one a line (UTF-8, joined by
+    // line feeds), worked out from the list itself, not from this program:
+    // any title changed, dropped, added or moved shows here.
+    const QByteArray published = "3bfe4abf39f1db7b9e8e98b884a532ae0f8918ad0a24685c7fb9337b4ebc2bb5";
+    const QByteArray joined = Titles().join(u'\n').toUtf8();
+    QCOMPARE(QCryptographicHash::hash(joined, QCryptographicHash::Sha256).toHex(), published);
+}
 
 void TestCatalogue::holdsTheTitlesInStoredOrder()
 {
@@ -79,8 +91,10 @@ void TestCatalogue::likeLookingTitlesAreDistinctEntries()
     QCOMPARE(titles.at(157), QStringLiteral("大凤引酒-（痹证）"));
     QCOMPARE(titles.at(166), QStringLiteral("丹参酒（一）-（崩漏）"));
     QCOMPARE(titles.at(167), QStringLiteral("丹参酒"));
-    QVERIFY(PageFileName(PageNumber(156)) != PageFileName(PageNumber(157)));
-    QVERIFY(PageFileName(PageNumber(166)) != PageFileName(PageNumber(167)));
+    QCOMPARE(PageFileName(PageNumber(156)), QStringLiteral("medic_wine157.html"));
+    QCOMPARE(PageFileName(PageNumber(157)), QStringLiteral("medic_wine158.html"));
+    QCOMPARE(PageFileName(PageNumber(166)), QStringLiteral("medic_wine167.html"));
+    QCOMPARE(PageFileName(PageNumber(167)), QStringLiteral("medic_wine168.html"));
 }
 
 void TestCatalogue::namesPageFiles_data()

@@ -6,13 +6,13 @@
 #include <QDesktopServices>
 #include <QGlyphRun>
 #include <QHelpEvent>
-#include <QRawFont>
-#include <QTextLayout>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTextLayout>
 #include <QToolTip>
 
 namespace {
@@ -264,7 +264,6 @@ void TestMainWindow::showsTheStatusNoticeInTheSystemFont()
 {
     TStatusBar *bar = m_form->StatusBar1;
     QCOMPARE(bar->simpleText(), QStringLiteral("本软件所载药酒方仅供参考,使用前请咨询医师"));
-    QVERIFY(bar->simpleText().contains(u','));
     QCOMPARE(bar->focusPolicy(), Qt::NoFocus);
     QVERIFY(bar->font() != m_form->font());
     QCOMPARE(bar->font().family(), QApplication::font().family());
