@@ -86,11 +86,10 @@ struct Arguments
 // managers differ in where they put a frame asked for.
 void CentreOnScreen(QWidget *form)
 {
-    QWindow *window = form->windowHandle();
-    const QMargins margins = window->frameMargins();
+    const QMargins margins = form->windowHandle()->frameMargins();
     QRect frame(QPoint(), form->size().grownBy(margins));
     frame.moveCenter(form->screen()->availableGeometry().center());
-    window->setPosition(frame.topLeft() + QPoint(margins.left(), margins.top()));
+    form->setGeometry(QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), form->size()));
 }
 
 // Centres the window once more when a window manager has framed it (the

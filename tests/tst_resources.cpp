@@ -6,6 +6,8 @@
 #include <QXmlStreamReader>
 #include <QtEndian>
 
+#include <cstring>
+
 class TestResources : public QObject
 {
     Q_OBJECT
@@ -24,14 +26,26 @@ private:
 
 namespace {
 
+// Little-endian numbers of the file; a read past its end gives 0, which no
+// check below takes for a right value.
+template<class T>
+T Read(const QByteArray &data, qsizetype at)
+{
+    if (at < 0 || at + qsizetype(sizeof(T)) > data.size())
+        return 0;
+    T value;
+    memcpy(&value, data.constData() + at, sizeof(T));
+    return qFromLittleEndian(value);
+}
+
 quint16 U16(const QByteArray &data, qsizetype at)
 {
-    return qFromLittleEndian<quint16>(data.constData() + at);
+    return Read<quint16>(data, at);
 }
 
 quint32 U32(const QByteArray &data, qsizetype at)
 {
-    return qFromLittleEndian<quint32>(data.constData() + at);
+    return Read<quint32>(data, at);
 }
 
 QString IconFolder()
