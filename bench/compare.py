@@ -9,6 +9,8 @@ Keys and clicks go through xdotool; windows are found with xdotool too.
 Usage: compare.py <morvellan executable> <pages folder> <titles file> <runs>
 (under an X display; as root, QTWEBENGINE_DISABLE_SANDBOX=1 must be set).
 """
+import base64
+import hashlib
 import os
 import shutil
 import socket
@@ -39,8 +41,19 @@ class Listener:
         while True:
             connection, _ = self.server.accept()
             arrived = time.monotonic()
-            line = connection.recv(4096).split(b'\r\n')[0].decode('latin-1').split(' ')
+            request = connection.recv(4096).decode('latin-1')
+            # A WebSocket answered as one: the engine slows down new ones to
+            # a host after failed ones.
+            key = [line.split(':', 1)[1].strip() for line in request.split('\r\n')
+                   if line.lower().startswith('sec-websocket-key:')]
+            if key:
+                accept = base64.b64encode(hashlib.sha1(
+                    (key[0] + '258EAFA5-E914-47DA-95CA-C5AB0DC85B11').encode()).digest()).decode()
+                connection.sendall(('HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n'
+                                    f'Connection: Upgrade\r\nSec-WebSocket-Accept: {accept}\r\n\r\n')
+                                   .encode())
             connection.close()
+            line = request.split('\r\n')[0].split(' ')
             if len(line) > 1:
                 with self.lock:
                     self.reports.append((line[1], arrived))
@@ -200,13 +213,14 @@ class Zeal:
     def first_choice(self, window):
         # Its search field has the focus at start: the first title's first
         # characters (伤科) and Enter open its page.
-        xdotool('windowfocus', window)
-        xdotool('key', 'ctrl+a', 'U4F24', 'U79D1', 'Return')
+        xdotool('windowfocus', '--sync', window)
+        xdotool('key', '--delay', '20', 'ctrl+a', 'U4F24', 'U79D1', 'Return')
 
     def to_the_list(self, window):
-        # Search emptied, the tree as it shows the docset: the docset, its
-        # entries, the first entry (which shows its page again).
-        xdotool('key', '--delay', '50', 'ctrl+a', 'BackSpace', 'Tab', 'Down', 'Right',
+        # Back to the search field (Ctrl+K), emptied: the tree shows the
+        # docset; into it, its entries, the first entry (which shows its
+        # page again).
+        xdotool('key', '--delay', '50', 'ctrl+k', 'ctrl+a', 'BackSpace', 'Tab', 'Down', 'Right',
                 'Down', 'Right', 'Down')
 
     def next_key(self):
@@ -233,6 +247,11 @@ def session(kind, listener, out):
         process = app.start(env)
         window, shown = wait_for_window(process, start)
         out(f'{kind.name}.start_to_window_ms', (shown - start) * 1000)
+        # Keys that type the first characters of title 1, 伤 and 科 (Zeal,
+        # a Qt 5 program, takes them only from a keyboard map changed after
+        # it has started; done for both programs alike).
+        subprocess.run(['xmodmap', '-e', 'keycode 93 = U4F24', '-e', 'keycode 97 = U79D1'],
+                       check=True)
         # The first choice, as soon as the program takes it.
         report = None
         while report is None and time.monotonic() - start < 30:
@@ -273,8 +292,6 @@ def session(kind, listener, out):
 
 def main():
     listener = Listener()
-    # Keys that type the first characters of title 1, 伤 and 科.
-    subprocess.run(['xmodmap', '-e', 'keycode 93 = U4F24', '-e', 'keycode 97 = U79D1'], check=True)
 
     def out(key, value):
         print(f'{key}={value:.1f}' if isinstance(value, float) else f'{key}={value}', flush=True)

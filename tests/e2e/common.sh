@@ -53,7 +53,7 @@ wait_for_exit() {
 start_listener() {
     reports=$(mktemp)
     python3 -u -c '
-import socket, sys
+import base64, hashlib, socket, sys
 server = socket.socket()
 server.bind(("127.0.0.1", 0))
 server.listen(16)
@@ -61,10 +61,19 @@ print(server.getsockname()[1], flush=True)
 with open(sys.argv[1], "a") as out:
     while True:
         connection, _ = server.accept()
-        line = connection.recv(4096).split(b"\r\n")[0].decode("latin-1")
-        out.write(line.split(" ")[1] + "\n" if " " in line else line + "\n")
-        out.flush()
+        request = connection.recv(4096).decode("latin-1")
+        # Answered as a WebSocket: the engine delays new ones to a host
+        # after failed ones.
+        for header in request.split("\r\n"):
+            if header.lower().startswith("sec-websocket-key:"):
+                key = header.split(":", 1)[1].strip() + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11"
+                accept = base64.b64encode(hashlib.sha1(key.encode()).digest()).decode()
+                connection.sendall(("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n"
+                    "Connection: Upgrade\r\nSec-WebSocket-Accept: " + accept + "\r\n\r\n").encode())
         connection.close()
+        line = request.split("\r\n")[0].split(" ")
+        out.write((line[1] if len(line) > 1 else line[0]) + "\n")
+        out.flush()
 ' "$reports" > "$reports.port" &
     listener_pid=$!
     for _ in $(seq 100); do [ -s "$reports.port" ] && break; sleep 0.05; done
