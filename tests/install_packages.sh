@@ -3,11 +3,15 @@
 # with everything there it needs neither; with something missing it names
 # what to install and stops.
 set -uo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+# A copy that nobody can read wherever the checkout lies.
+copy=$(mktemp -d)
+trap 'rm -rf "$copy"' EXIT
+cp "$(dirname "$0")/../scripts/common.sh" "$copy/"
+chmod -R a+rX "$copy"
 as_nobody() {
     # No sudo on this PATH.
     setpriv --reuid=nobody --regid=nogroup --clear-groups \
-        env PATH=/usr/bin:/bin HOME=/nonexistent bash -c ". '$root/scripts/common.sh'; $1"
+        env PATH=/usr/bin:/bin HOME=/nonexistent bash -c ". '$copy/common.sh'; $1"
 }
 
 as_nobody 'install_packages coreutils bash' || { echo "FAIL: stopped though nothing was missing"; exit 1; }

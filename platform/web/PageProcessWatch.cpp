@@ -15,6 +15,8 @@ namespace {
 
 void Terminate(qint64 pid)
 {
+    if (pid <= 0)
+        return; // gone already; and 0 would mean this whole process group
 #ifdef Q_OS_WIN
     if (HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, DWORD(pid))) {
         TerminateProcess(process, 1);
@@ -63,7 +65,8 @@ void PageProcessWatch::Watch(const QUrl &url)
 
 void PageProcessWatch::AskTheProcess()
 {
-    if (m_page->renderProcessPid() <= 0)
+    m_asked = m_page->renderProcessPid();
+    if (m_asked <= 0)
         return; // no process yet: it is still being started
     const int question = ++m_question;
     // In a world of its own, which the page's scripts cannot reach.
@@ -79,9 +82,10 @@ void PageProcessWatch::EndTheProcess()
 {
     // Once per load: a page that hangs again is left as it is, and the next
     // choice gets its own chance.
-    if (m_restarted)
+    // Only the process that did not answer: not one started since.
+    if (m_restarted || m_page->renderProcessPid() != m_asked)
         return;
     m_restarted = true;
     m_waitingForEnd = true;
-    Terminate(m_page->renderProcessPid());
+    Terminate(m_asked);
 }

@@ -36,6 +36,7 @@ private:
     QTimer m_loadGrace;
     QTimer m_answerGrace;
     int m_question = 0;
+    qint64 m_asked = 0;
     bool m_restarted = false;
     bool m_waitingForEnd = false;
 };
