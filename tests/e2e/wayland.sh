@@ -53,8 +53,9 @@ wait_for_report /shown/1
 echo "$shell shell: a page chosen with the keyboard is shown"
 
 # A double click on the title bar, where a toolkit maximises.
+import -window root "${SCREENSHOTS:-$work}/wayland-$shell-before.png"
 xdotool mousemove --window "$output" "$bar_x" "$bar_y" click --repeat 2 --delay 80 1
-import -window root "${SCREENSHOTS:-$work}/wayland-$shell.png"
+import -window root "${SCREENSHOTS:-$work}/wayland-$shell-after.png"
 kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$work/program.log")"
 grep -i 'protocol error' "$work/program.log" && fail "protocol error"
 
