@@ -272,9 +272,11 @@ void TestMainWindow::showsTheStatusNoticeInTheSystemFont()
 void TestMainWindow::startsWithFocusOnExit()
 {
     QCOMPARE(QApplication::focusWidget(), m_form->Button1);
-    // The web engine starts after the first paint; the focus stays put.
-    QTRY_VERIFY(m_form->WebBrowser1->focusProxy());
-    QTest::qWait(200);
+    // The web engine starts after the first paint; the focus stays put,
+    // also once its drawing surface is shown.
+    QTRY_VERIFY(
+        m_form->WebBrowser1->focusProxy() && m_form->WebBrowser1->focusProxy()->isVisible());
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(QApplication::focusWidget(), m_form->Button1);
 }
 
