@@ -273,12 +273,18 @@ void TestPageView::aPrivateUseCharacterShowsItsGlyph()
             "document.title='drawn';"));
     ChooseAndWait(1);
     WaitForTitle(QStringLiteral("drawn"));
-    const QImage shot = m_view->grab().toImage();
-    const QImage glyph = shot.copy(10, 10, 80, 80);
-    const QImage missing = shot.copy(110, 10, 80, 80);
-    const QImage blank = shot.copy(210, 10, 80, 80);
+    // The frame with the characters reaches the view some time after the
+    // page has drawn it.
+    QImage glyph, missing, blank;
+    const auto drawn = [&] {
+        const QImage shot = m_view->grab().toImage();
+        glyph = shot.copy(10, 10, 80, 80);
+        missing = shot.copy(110, 10, 80, 80);
+        blank = shot.copy(210, 10, 80, 80);
+        return missing != blank;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(drawn(), 20000);
     QVERIFY(glyph != blank);
-    QVERIFY(missing != blank);
     QVERIFY(glyph != missing);
 }
 
@@ -329,9 +335,10 @@ void TestPageView::aHungPageDoesNotStopTheNextChoice()
     WaitForTitle(QStringLiteral("page 2"));
     QVERIFY(m_view->page()->renderProcessPid() != hungProcess);
     QCOMPARE(QApplication::focusWidget(), m_form->ListBox1);
-    // And the one after that, as usual.
-    ChooseAndWait(3);
-    QCOMPARE(m_view->title(), QStringLiteral("page 3"));
+    // And the one after that, as usual. (A reload of page 2 may still end
+    // after this choice: wait for page 3 itself, not for any load.)
+    Choose(3);
+    WaitForTitle(QStringLiteral("page 3"));
 }
 
 void TestPageView::theChoiceCannotBeCleared_data()

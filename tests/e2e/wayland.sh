@@ -34,32 +34,44 @@ for _ in $(seq 300); do
     sleep 0.1
 done
 
-# Where the compositor put the window: its title bar's first line is the one
-# of this colour (the palette's Midlight).
-for _ in $(seq 50); do
-    import -window root "$work/shot.png"
-    read -r bar_x bar_y < <(convert "$work/shot.png" txt:- 2>/dev/null \
-        | awk -F'[,: ]+' '/#EEEFF1/ { print $1 + 300, $2 + 10; exit }')
-    [ -n "${bar_y:-}" ] && break
-    sleep 0.1
+# Where the compositor put the window: its top-left corner, from the title
+# bar's first line, the first one of this colour (the palette's Midlight).
+# Asked again before each click: a compositor may show the window at its
+# own size first and only then full screen.
+locate_window() {
+    local _
+    win_x=
+    for _ in $(seq 50); do
+        import -window root "$work/shot.png"
+        read -r win_x win_y < <(convert "$work/shot.png" txt:- 2>/dev/null \
+            | awk -F'[,: ]+' '/#EEEFF1/ { print $1, $2; exit }')
+        [ -n "${win_x:-}" ] && return
+        sleep 0.1
+    done
+    fail "no title bar on the screen"
+}
+# A click on the first title gives the window the keyboard and the list the
+# focus, as for a user; again until the program takes it (a busy machine).
+for _ in $(seq 20); do
+    locate_window
+    xdotool mousemove --window "$output" $((win_x + 100)) $((win_y + 30 + 37 + 9)) click 1
+    for _ in $(seq 20); do grep -qx /shown/1 "$reports" && break 2; sleep 0.1; done
 done
-[ -n "${bar_y:-}" ] || fail "no title bar on the screen"
-# A click on the title bar gives the window the keyboard, as for a user.
-xdotool mousemove --window "$output" "$bar_x" "$bar_y" click 1
-
-# From 退出: 软件更新, the tabs, the list; Down chooses title 1.
-xdotool key --delay 150 Tab Tab Tab Down
 wait_for_report /shown/1
+# The keyboard has reached the program now: Down chooses title 2.
+xdotool key Down
+wait_for_report /shown/2
 echo "$shell shell: a page chosen with the keyboard is shown"
 
 # A double click on the title bar, where a toolkit maximises.
 import -window root "${SCREENSHOTS:-$work}/wayland-$shell-before.png"
-xdotool mousemove --window "$output" "$bar_x" "$bar_y" click --repeat 2 --delay 80 1
+locate_window
+xdotool mousemove --window "$output" $((win_x + 300)) $((win_y + 10)) click --repeat 2 --delay 80 1
 import -window root "${SCREENSHOTS:-$work}/wayland-$shell-after.png"
 kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$work/program.log")"
 grep -i 'protocol error' "$work/program.log" && fail "protocol error"
 
-# Back to 退出 with Shift+Tab: the tabs, 软件更新, 退出; Enter.
+# From the list back to 退出 with Shift+Tab: the tabs, 软件更新, 退出; Enter.
 xdotool key --delay 150 shift+Tab shift+Tab shift+Tab Return
 wait_for_exit "$pid"
 [ "$exit_code" = 0 ] || fail "exit code $exit_code: $(cat "$work/program.log")"
