@@ -92,8 +92,10 @@ void CentreOnScreen(QWidget *form)
     form->setGeometry(QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), form->size()));
 }
 
-// Centres the window once more when a window manager has framed it (the
-// frame is known a moment after the window is first shown).
+// Centres the window again whenever the window manager's frame around it
+// becomes known or changes, until the user first handles the window: while
+// the window is being taken on, the toolkit may work the frame out from a
+// half-done geometry (seen on a busy machine), and the right one follows.
 class FrameCentring final : public QObject
 {
 public:
@@ -105,19 +107,39 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        const QEvent::Type type = event->type();
-        if ((type == QEvent::Expose || type == QEvent::Move)
-            && !m_form->windowHandle()->frameMargins().isNull()) {
-            watched->removeEventFilter(this);
-            if (!(m_form->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        switch (event->type()) {
+        case QEvent::Expose:
+        case QEvent::Move: {
+            const QMargins margins = m_form->windowHandle()->frameMargins();
+            if (margins != m_centredFor && IsFrame(margins)
+                && !(m_form->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+                m_centredFor = margins;
                 CentreOnScreen(m_form);
+            }
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::NonClientAreaMouseButtonPress:
+            // From here on where the window stands is the user's business.
+            watched->removeEventFilter(this);
             deleteLater();
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
+    static bool IsFrame(const QMargins &margins)
+    {
+        return !margins.isNull() && margins.left() >= 0 && margins.top() >= 0
+            && margins.right() >= 0 && margins.bottom() >= 0;
+    }
+
     QWidget *m_form;
+    QMargins m_centredFor;
 };
 
 } // namespace
