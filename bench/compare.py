@@ -92,8 +92,8 @@ def xdotool(*arguments):
     return subprocess.run(['xdotool', *arguments], capture_output=True, text=True).stdout.split()
 
 
-def descendants(pid):
-    """The process and every process below it."""
+def parent_map():
+    """Every process's parent, from /proc."""
     parents = {}
     for entry in os.listdir('/proc'):
         try:
@@ -101,6 +101,12 @@ def descendants(pid):
                 parents[int(entry)] = int(f.read().rsplit(')', 1)[1].split()[1])
         except (OSError, IndexError, ValueError):
             continue
+    return parents
+
+
+def descendants(pid):
+    """The process and every process below it."""
+    parents = parent_map()
     found = [pid]
     for process in found:
         found.extend(child for child, parent in parents.items() if parent == process)
@@ -129,13 +135,7 @@ def kind_of(process, parents, root):
 def memory(pid):
     """USS, PSS and RSS in KiB, summed by kind of process (main, zygote,
     page, ...), over a process and its descendants."""
-    parents = {}
-    for entry in os.listdir('/proc'):
-        try:
-            with open(f'/proc/{entry}/stat') as f:
-                parents[int(entry)] = int(f.read().rsplit(')', 1)[1].split()[1])
-        except (OSError, IndexError, ValueError):
-            continue
+    parents = parent_map()
     by_kind = {}
     for process in descendants(pid):
         try:
