@@ -81,8 +81,8 @@ void PageProcessWatch::AskTheProcess()
 void PageProcessWatch::EndTheProcess()
 {
     // Once per load: a page that hangs again is left as it is, and the next
-    // choice gets its own chance.
-    // Only the process that did not answer: not one started since.
+    // choice gets its own chance. And only the process that did not answer,
+    // not one started since.
     if (m_restarted || m_page->renderProcessPid() != m_asked)
         return;
     m_restarted = true;
