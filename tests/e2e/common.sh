@@ -18,6 +18,22 @@ wait_for_window() {
     done
 }
 
+# Starts the program in the background and waits for its window; sets pid
+# and window. Settings for the program alone go through env (env PATH=...
+# program): set before this call, they would hold for its own tools too.
+start_program() {
+    "$@" &
+    pid=$!
+    window=$(wait_for_window "$pid")
+    [ -n "$window" ] || fail "no window shown: $*"
+}
+
+# Points HOME and the XDG folders into a fresh, empty folder.
+use_fresh_home() {
+    export HOME="$1" XDG_CONFIG_HOME="$1/.config" XDG_CACHE_HOME="$1/.cache" \
+        XDG_DATA_HOME="$1/.local/share" XDG_STATE_HOME="$1/.local/state"
+}
+
 # Counts the visible top-level windows of a process (xdotool also counts the
 # root window in, which is left out here).
 count_windows() {

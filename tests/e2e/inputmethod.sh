@@ -9,8 +9,7 @@ exe=$1
 work=$(mktemp -d)
 home=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null; ibus exit 2>/dev/null; stop_listener; rm -rf "$work" "$home"' EXIT
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
-    XDG_DATA_HOME="$home/.local/share"
+use_fresh_home "$home"
 start_listener
 cp "$exe" "$work/morvellan"
 write_announcing_pages "$work/txt" 200
@@ -37,10 +36,7 @@ use_pinyin() {
 # Types a word in pinyin and commits the first candidate with Space.
 commit() { xdotool type --delay 60 "$1"; xdotool key space; }
 
-QT_IM_MODULE=ibus "$work/morvellan" &
-pid=$!
-window=$(wait_for_window "$pid")
-[ -n "$window" ] || fail "no window shown"
+start_program env QT_IM_MODULE=ibus "$work/morvellan"
 read -r win_x win_y < <(xdotool getwindowgeometry "$window" | sed -n 's/^ *Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
 # From 退出, as the window starts: 软件更新, the tabs, the list.
 xdotool windowfocus --sync "$window"

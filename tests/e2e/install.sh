@@ -27,10 +27,7 @@ done
 echo "installed: $program with $(ls "$pages" | wc -l) pages beside it"
 
 cd "$elsewhere" || exit 1
-PATH="$prefix/bin:$PATH" morvellan &
-pid=$!
-window=$(wait_for_window "$pid")
-[ -n "$window" ] || fail "the installed program showed no window"
+start_program env PATH="$prefix/bin:$PATH" morvellan
 title=$(window_title "$window")
 [ "$title" = "Morvellan1.01.20160123" ] || fail "window title is '$title'"
 echo "the installed program, started as 'morvellan' from $elsewhere, shows '$title'"

@@ -11,8 +11,7 @@ exe=$1
 home=$(mktemp -d)
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null; stop_listener; rm -rf "$home" "$work"' EXIT
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
-    XDG_DATA_HOME="$home/.local/share" XDG_STATE_HOME="$home/.local/state"
+use_fresh_home "$home"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 if [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
@@ -53,10 +52,7 @@ navigator.storage.persist().then(() => done('persist'), () => done('persist'));
 </script>
 PAGE
 
-"$work/morvellan" &
-pid=$!
-window=$(wait_for_window "$pid")
-[ -n "$window" ] || fail "no window shown"
+start_program "$work/morvellan"
 
 # Titles 1, 3 and 5 by mouse, then a step down by keyboard.
 click_title "$window" 0

@@ -26,10 +26,7 @@ cp "$exe" ./morvellan
 write_announcing_pages txt 1
 readlink /proc/self/cwd >/dev/null 2>&1 && fail "the system still reports this folder's path"
 
-PATH="$work/other:$PATH" ./morvellan &
-pid=$!
-window=$(wait_for_window "$pid")
-[ -n "$window" ] || fail "no window shown"
+start_program env PATH="$work/other:$PATH" ./morvellan
 click_title "$window" 0
 # A page is shown within a second or two; no page may be shown at all.
 sleep 5

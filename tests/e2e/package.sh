@@ -46,10 +46,7 @@ bus.call_sync('org.a11y.Bus', '/org/a11y/bus', 'org.freedesktop.DBus.Properties'
               None, Gio.DBusCallFlags.NONE, -1, None)
 PY
 mkdir "$work/elsewhere" && cd "$work/elsewhere" || exit 1
-HOME="$work" GSETTINGS_BACKEND=memory PATH="$root/usr/bin:$PATH" morvellan &
-pid=$!
-window=$(wait_for_window "$pid")
-[ -n "$window" ] || fail "the installed program showed no window"
+start_program env HOME="$work" GSETTINGS_BACKEND=memory PATH="$root/usr/bin:$PATH" morvellan
 click_title "$window" 2
 shown=
 for _ in $(seq 200); do

@@ -31,10 +31,7 @@ page_processes() {
     done
 }
 
-"$work/morvellan" &
-pid=$!
-window=$(wait_for_window "$pid")
-[ -n "$window" ] || fail "no window shown"
+start_program "$work/morvellan"
 
 click_title "$window" 0
 wait_for_report /shown/1

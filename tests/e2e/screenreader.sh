@@ -13,8 +13,8 @@ reader=$2
 work=$(mktemp -d)
 home=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null; stop_listener; rm -rf "$work" "$home"' EXIT
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
-    XDG_DATA_HOME="$home/.local/share" GSETTINGS_BACKEND=memory
+use_fresh_home "$home"
+export GSETTINGS_BACKEND=memory
 start_listener
 cp "$exe" "$work/morvellan"
 write_announcing_pages "$work/txt" 3
@@ -31,10 +31,7 @@ for name in ('IsEnabled', 'ScreenReaderEnabled'):
                   None, Gio.DBusCallFlags.NONE, -1, None)
 PY
 
-"$work/morvellan" &
-pid=$!
-window=$(wait_for_window "$pid")
-[ -n "$window" ] || fail "no window shown"
+start_program "$work/morvellan"
 click_title "$window" 0
 wait_for_report /shown/1
 

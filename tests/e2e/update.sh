@@ -25,10 +25,7 @@ click_exit() { xdotool mousemove --window "$window" 800 481 click 1; }
 
 # Starts the program with the given PATH; sets pid and window.
 start_with_path() {
-    PATH="$1" "$exe" &
-    pid=$!
-    window=$(wait_for_window "$pid")
-    [ -n "$window" ] || fail "no window shown with PATH=$1"
+    start_program env PATH="$1" "$exe"
     sleep 1
 }
 

@@ -20,10 +20,7 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 
-"$exe" &
-pid=$!
-window=$(wait_for_window "$pid")
-[ -n "$window" ] || fail "no window shown"
+start_program "$exe"
 
 # The frame is known once the window manager has framed the window; the
 # program centres the window again then.
