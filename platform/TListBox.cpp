@@ -1,49 +1,24 @@
 #include "TListBox.h"
 
+#include "widgets/RowDelegate.h"
+#include "widgets/TypeToSelect.h"
+
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QStyledItemDelegate>
 #include <QToolTip>
-
-namespace {
-
-// Rows of the list's height and as wide as the list: a long title is cut
-// at the edge instead of making the list scroll sideways.
-class RowDelegate final : public QStyledItemDelegate
-{
-public:
-    explicit RowDelegate(TListBox *list)
-        : QStyledItemDelegate(list)
-        , m_list(list)
-    { }
-
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        return { m_list->viewport()->width(), m_list->itemHeight() };
-    }
-
-    bool Fits(const QStyleOptionViewItem &option, const QModelIndex &index) const
-    {
-        return QStyledItemDelegate::sizeHint(option, index).width() <= option.rect.width();
-    }
-
-private:
-    const TListBox *m_list;
-};
-
-} // namespace
 
 TListBox::TListBox(QWidget *parent)
     : QListWidget(parent)
+    , m_typeToSelect(std::make_unique<TypeToSelect>(SearchPause))
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
-    setItemDelegate(new RowDelegate(this));
+    setItemDelegate(new RowDelegate(this, m_itemHeight));
     // The title's own characters up to the edge, never an ellipsis.
     setTextElideMode(Qt::ElideNone);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -55,6 +30,8 @@ TListBox::TListBox(QWidget *parent)
     });
 }
 
+TListBox::~TListBox() = default;
+
 int TListBox::ItemIndex() const
 {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
@@ -64,6 +41,7 @@ int TListBox::ItemIndex() const
 void TListBox::setItemHeight(int height)
 {
     m_itemHeight = height;
+    static_cast<RowDelegate *>(itemDelegate())->setRowHeight(height);
     doItemsLayout();
 }
 
@@ -74,10 +52,10 @@ void TListBox::setAlignLeft(bool align)
     m_alignLeft = align;
     if (parentWidget())
         parentWidget()->installEventFilter(this);
-    FillParentHeight();
+    fillParentHeight();
 }
 
-void TListBox::FillParentHeight()
+void TListBox::fillParentHeight()
 {
     if (m_alignLeft && parentWidget())
         setGeometry(0, 0, width(), parentWidget()->height());
@@ -87,7 +65,7 @@ bool TListBox::event(QEvent *event)
 {
     if (event->type() == QEvent::ParentChange && m_alignLeft && parentWidget()) {
         parentWidget()->installEventFilter(this);
-        FillParentHeight();
+        fillParentHeight();
     }
     return QListWidget::event(event);
 }
@@ -95,15 +73,13 @@ bool TListBox::event(QEvent *event)
 bool TListBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
-        FillParentHeight();
+        fillParentHeight();
     return QListWidget::eventFilter(watched, event);
 }
 
 void TListBox::keyboardSearch(const QString &text)
 {
-    ContinueSearch();
-    m_search += text;
-    SelectFirstMatch();
+    selectFirstMatch(m_typeToSelect->type(text));
 }
 
 QVariant TListBox::inputMethodQuery(Qt::InputMethodQuery query) const
@@ -134,7 +110,7 @@ bool TListBox::viewportEvent(QEvent *event)
             QStyleOptionViewItem option;
             initViewItemOption(&option);
             option.rect = visualRect(index);
-            if (!static_cast<RowDelegate *>(itemDelegate())->Fits(option, index)) {
+            if (!static_cast<RowDelegate *>(itemDelegate())->fits(option, index)) {
                 QToolTip::showText(
                     help->globalPos(), index.data().toString(), viewport(), option.rect);
                 return true;
@@ -159,9 +135,7 @@ void TListBox::keyPressEvent(QKeyEvent *event)
 {
     const auto commandModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     if (event->key() == Qt::Key_Backspace && !(event->modifiers() & commandModifiers)) {
-        ContinueSearch();
-        m_search.chop(1);
-        SelectFirstMatch();
+        selectFirstMatch(m_typeToSelect->takeBack());
         event->accept();
         return;
     }
@@ -220,18 +194,10 @@ QItemSelectionModel::SelectionFlags TListBox::selectionCommand(
     return command;
 }
 
-void TListBox::ContinueSearch()
-{
-    // A pause starts a new search.
-    if (!m_sinceLastKey.isValid() || m_sinceLastKey.elapsed() >= SearchPause)
-        m_search.clear();
-    m_sinceLastKey.start();
-}
-
-void TListBox::SelectFirstMatch()
+void TListBox::selectFirstMatch(const QString &search)
 {
     for (int row = 0; row < count(); ++row) {
-        if (item(row)->text().startsWith(m_search, Qt::CaseInsensitive)) {
+        if (item(row)->text().startsWith(search, Qt::CaseInsensitive)) {
             scrollToItem(item(row));
             if (row == ItemIndex()) {
                 // Chosen again: the selection does not change, the choice does.

@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QListWidget>
 
 #include <functional>
+#include <memory>
+
+class TypeToSelect;
 
 // A single-selection list that reports every change of selection through
 // OnClick and selects by typed text: characters typed (or committed by an
@@ -24,6 +26,7 @@ public:
     static constexpr int SearchPause = 500; // ms
 
     explicit TListBox(QWidget *parent = nullptr);
+    ~TListBox() override;
 
     std::function<void(QObject *Sender)> OnClick;
 
@@ -53,12 +56,10 @@ protected:
         const QModelIndex &index, const QEvent *event = nullptr) const override;
 
 private:
-    void ContinueSearch();
-    void SelectFirstMatch();
-    void FillParentHeight();
+    void selectFirstMatch(const QString &search);
+    void fillParentHeight();
 
-    QString m_search;
-    QElapsedTimer m_sinceLastKey;
+    std::unique_ptr<TypeToSelect> m_typeToSelect;
     int m_itemHeight = 19;
     bool m_alignLeft = false;
 };

@@ -17,7 +17,7 @@ std::optional<StylePackage> FindPackage(const QString &name)
         QFile file(it.next());
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        auto package = StylePackage::Read(file.readAll());
+        auto package = StylePackage::read(file.readAll());
         if (package && package->name.compare(name, Qt::CaseInsensitive) == 0)
             return package;
     }

@@ -54,8 +54,8 @@ public:
     void Navigate(const QString &path);
 
     // The engine's view and page, made (and the engine started) on first use.
-    QWebEngineView *View();
-    QWebEnginePage *Page();
+    QWebEngineView *view();
+    QWebEnginePage *page();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

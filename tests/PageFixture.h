@@ -98,7 +98,7 @@ private slots:
         QVERIFY(QDir().mkpath(PageFiles::PageFolder()));
         m_form = MakeForm1();
         m_browser = m_form->WebBrowser1;
-        m_view = m_browser->View();
+        m_view = m_browser->view();
         m_form->show();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
 
@@ -109,7 +109,7 @@ private slots:
                   ++m_newWindowRequests;
                   handler(sender, ppDisp, cancel);
               };
-        connect(m_browser->Page(), &QWebEnginePage::loadingChanged, this,
+        connect(m_browser->page(), &QWebEnginePage::loadingChanged, this,
             [this](const QWebEngineLoadingInfo &info) {
                 if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
                     m_requested.append(info.url());

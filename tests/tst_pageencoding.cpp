@@ -33,7 +33,7 @@ void TestPageEncoding::passesDeclaredPagesUnchanged_data()
 void TestPageEncoding::passesDeclaredPagesUnchanged()
 {
     QFETCH(QByteArray, page);
-    QCOMPARE(PageForEngine(page), page);
+    QCOMPARE(pageForEngine(page), page);
 }
 
 void TestPageEncoding::givesUndeclaredPagesUtf8BehindAMark_data()
@@ -59,7 +59,7 @@ void TestPageEncoding::givesUndeclaredPagesUtf8BehindAMark()
 {
     QFETCH(QByteArray, page);
     QFETCH(QString, text);
-    QCOMPARE(PageForEngine(page), kBom + text.toUtf8());
+    QCOMPARE(pageForEngine(page), kBom + text.toUtf8());
 }
 
 QTEST_APPLESS_MAIN(TestPageEncoding)

@@ -361,13 +361,13 @@ void TestPageSafety::pagesReadNothingOutsideTheirFolder_data()
     QTest::addColumn<QString>("expected");
 
     const QByteArray secretFile = QUrl::fromLocalFile(SecretPath()).toEncoded();
-    const QByteArray secretScheme = LocalFileScheme::UrlForPath(SecretPath()).toEncoded();
+    const QByteArray secretScheme = LocalFileScheme::urlForPath(SecretPath()).toEncoded();
     const QByteArray outsideFile = QUrl::fromLocalFile(OutsideFolder() + u'/').toEncoded();
     const QByteArray outsideScheme
-        = LocalFileScheme::UrlForPath(OutsideFolder() + u'/').toEncoded();
+        = LocalFileScheme::urlForPath(OutsideFolder() + u'/').toEncoded();
     const QByteArray environ
-        = LocalFileScheme::UrlForPath(QStringLiteral("/proc/self/environ")).toEncoded();
-    const QByteArray zero = LocalFileScheme::UrlForPath(QStringLiteral("/dev/zero")).toEncoded();
+        = LocalFileScheme::urlForPath(QStringLiteral("/proc/self/environ")).toEncoded();
+    const QByteArray zero = LocalFileScheme::urlForPath(QStringLiteral("/dev/zero")).toEncoded();
     const QString blocked = QStringLiteral("blocked");
 
     QTest::newRow("its neighbour (allowed)") << QByteArray(
@@ -479,7 +479,7 @@ void TestPageSafety::remotePagesCannotReachLocalOnes()
     WritePage(1, SimplePage(1));
     ChooseAndWait(1); // the page folder is now served
     const QByteArray neighbour
-        = LocalFileScheme::UrlForPath(PageFolder() + QStringLiteral("/neighbour.txt")).toEncoded();
+        = LocalFileScheme::urlForPath(PageFolder() + QStringLiteral("/neighbour.txt")).toEncoded();
     LoopbackServer server("<!DOCTYPE html><title>remote</title><script>"
                           "const q = new XMLHttpRequest(); q.open('GET', '"
         + neighbour

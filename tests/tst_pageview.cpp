@@ -110,7 +110,7 @@ void TestPageView::movingKeysLoadTheSelectedPage()
     QTest::keyClick(list, Qt::Key(key));
     QVERIFY(loaded.wait(20000));
     QCOMPARE(list->ItemIndex() + 1, expectedPage);
-    QCOMPARE(m_view->url(), LocalFileScheme::UrlForPath(PagePathOf(expectedPage)));
+    QCOMPARE(m_view->url(), LocalFileScheme::urlForPath(PagePathOf(expectedPage)));
     QCOMPARE(QApplication::focusWidget(), list);
 }
 
@@ -182,7 +182,7 @@ void TestPageView::badPagesShowTheErrorPage()
     Choose(1);
     QVERIFY(loaded.wait(20000));
     QCOMPARE(loaded.first().first().toBool(), loads);
-    QCOMPARE(m_view->url(), LocalFileScheme::UrlForPath(PagePathOf(1)));
+    QCOMPARE(m_view->url(), LocalFileScheme::urlForPath(PagePathOf(1)));
 
     // The program carries on: the next choice works.
     if (kind == u"no folder") {
@@ -247,7 +247,7 @@ void TestPageView::newWindowMayBeShownInAnotherBrowser()
     ChooseAndWait(1);
     WaitForTitle(QStringLiteral("ready"));
     ClickInPage();
-    QTRY_COMPARE_WITH_TIMEOUT(other.View()->title(), QStringLiteral("page 2"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(other.view()->title(), QStringLiteral("page 2"), 20000);
     QCOMPARE(m_view->title(), QStringLiteral("ready"));
 }
 

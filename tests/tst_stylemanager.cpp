@@ -84,7 +84,7 @@ void TestStyleManager::treatsDamagedPackagesAsAbsent_data()
     QFile file(QStringLiteral(":/VCLSTYLE/OTHER"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray good = file.readAll();
-    QVERIFY(StylePackage::Read(good).has_value());
+    QVERIFY(StylePackage::read(good).has_value());
 
     QByteArray flipped = good;
     flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x5A);
@@ -98,7 +98,7 @@ void TestStyleManager::treatsDamagedPackagesAsAbsent_data()
 void TestStyleManager::treatsDamagedPackagesAsAbsent()
 {
     QFETCH(QByteArray, package);
-    QVERIFY(!StylePackage::Read(package).has_value());
+    QVERIFY(!StylePackage::read(package).has_value());
 }
 
 MORVELLAN_TEST_MAIN(TestStyleManager)

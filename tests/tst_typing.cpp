@@ -86,7 +86,7 @@ void TestTyping::typingSelectsTheFirstMatchingTitle()
     QCOMPARE(selected, selectedPages);
     QCOMPARE(list->ItemIndex(), expectedPage - 1);
     // Each change ran the handler; the last one's page is what shows.
-    QTRY_COMPARE(m_view->url(), LocalFileScheme::UrlForPath(PagePathOf(expectedPage)));
+    QTRY_COMPARE(m_view->url(), LocalFileScheme::urlForPath(PagePathOf(expectedPage)));
 }
 
 void TestTyping::typingTheChosenTitleLoadsItAgain()

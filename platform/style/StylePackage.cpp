@@ -1,5 +1,7 @@
 #include "StylePackage.h"
 
+#include "Logging.h"
+
 #include <QMetaEnum>
 #include <QStringList>
 
@@ -46,7 +48,7 @@ bool SetPaletteEntry(QPalette &palette, const QString &key, const QString &value
 
 } // namespace
 
-std::optional<QByteArray> Inflate(const QByteArray &compressed, qsizetype maxSize)
+std::optional<QByteArray> inflate(const QByteArray &compressed, qsizetype maxSize)
 {
     z_stream stream {};
     // 32 + MAX_WBITS: accept both zlib and gzip headers.
@@ -76,11 +78,13 @@ std::optional<QByteArray> Inflate(const QByteArray &compressed, qsizetype maxSiz
     return out;
 }
 
-std::optional<StylePackage> StylePackage::Read(const QByteArray &compressed)
+std::optional<StylePackage> StylePackage::read(const QByteArray &compressed)
 {
-    const auto text = Inflate(compressed, kMaxStyleSize);
-    if (!text)
+    const auto text = inflate(compressed, kMaxStyleSize);
+    if (!text) {
+        qCDebug(lcStyle) << "style package refused: not a compressed text of its size";
         return std::nullopt;
+    }
 
     StylePackage package;
     QString section;
@@ -99,17 +103,23 @@ std::optional<StylePackage> StylePackage::Read(const QByteArray &compressed)
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         const qsizetype eq = line.indexOf(u'=');
-        if (eq <= 0)
+        if (eq <= 0) {
+            qCDebug(lcStyle) << "style package refused: a line without a setting:" << line;
             return std::nullopt;
+        }
         const QString key = line.left(eq).trimmed();
         const QString value = line.mid(eq + 1).trimmed();
         if (section == u"Style" && key == u"Name")
             package.name = value;
-        else if (section == u"Palette" && !SetPaletteEntry(package.palette, key, value))
+        else if (section == u"Palette" && !SetPaletteEntry(package.palette, key, value)) {
+            qCDebug(lcStyle) << "style package refused: no such colour:" << line;
             return std::nullopt;
+        }
     }
-    if (package.name.isEmpty())
+    if (package.name.isEmpty()) {
+        qCDebug(lcStyle) << "style package refused: it has no name";
         return std::nullopt;
+    }
     package.styleSheet = sheet.join(u'\n');
     return package;
 }

@@ -15,8 +15,8 @@ struct StylePackage
     QString styleSheet;
 
     // Inflates and reads a package; nothing when it is damaged or malformed.
-    static std::optional<StylePackage> Read(const QByteArray &compressed);
+    static std::optional<StylePackage> read(const QByteArray &compressed);
 };
 
 // Inflates a zlib or gzip stream, refusing output beyond maxSize.
-std::optional<QByteArray> Inflate(const QByteArray &compressed, qsizetype maxSize);
+std::optional<QByteArray> inflate(const QByteArray &compressed, qsizetype maxSize);

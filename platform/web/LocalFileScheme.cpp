@@ -85,18 +85,18 @@ Reply ReadPage(const QString &path, const QStringList &folders, bool isHtml)
     QByteArray content = file.read(LocalFileScheme::MaxFileSize + 1);
     if (content.size() > LocalFileScheme::MaxFileSize || file.error() != QFileDevice::NoError)
         return { {}, QWebEngineUrlRequestJob::RequestDenied };
-    return { isHtml ? PageForEngine(content) : content };
+    return { isHtml ? pageForEngine(content) : content };
 }
 
 } // namespace
 
-const QByteArray LocalFileScheme::Name = QByteArrayLiteral("localfile");
+const QByteArray LocalFileScheme::schemeName = QByteArrayLiteral("localfile");
 
-void LocalFileScheme::Register()
+void LocalFileScheme::registerScheme()
 {
-    if (QWebEngineUrlScheme::schemeByName(Name).name() == Name)
+    if (QWebEngineUrlScheme::schemeByName(schemeName).name() == schemeName)
         return;
-    QWebEngineUrlScheme scheme(Name);
+    QWebEngineUrlScheme scheme(schemeName);
     // One host for every file: the pages are one site, so the engine keeps
     // one page process instead of starting another for each page.
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
@@ -106,12 +106,12 @@ void LocalFileScheme::Register()
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-QUrl LocalFileScheme::UrlForPath(const QString &path)
+QUrl LocalFileScheme::urlForPath(const QString &path)
 {
     // The file: address (which gets drive letters and every special character
     // right) under this scheme and its one host.
     QUrl url = QUrl::fromLocalFile(path);
-    url.setScheme(QString::fromLatin1(Name));
+    url.setScheme(QString::fromLatin1(schemeName));
     url.setHost(QStringLiteral("local"));
     return url;
 }
@@ -127,7 +127,7 @@ LocalFileScheme::~LocalFileScheme()
     m_readers.waitForDone();
 }
 
-void LocalFileScheme::AllowFolder(const QString &folder)
+void LocalFileScheme::allowFolder(const QString &folder)
 {
     const QString absolute = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     if (!folder.isEmpty() && !m_folders.contains(absolute))

@@ -17,22 +17,22 @@ class LocalFileScheme final : public QWebEngineUrlSchemeHandler
     Q_OBJECT
 
 public:
-    static const QByteArray Name;
+    static const QByteArray schemeName;
     static constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
 
     // Must run before the toolkit's application object exists.
-    static void Register();
+    static void registerScheme();
 
     // The address of a local file, for any path: no character of the path is
     // read as URL syntax.
-    static QUrl UrlForPath(const QString &path);
+    static QUrl urlForPath(const QString &path);
 
     explicit LocalFileScheme(QObject *parent = nullptr);
     ~LocalFileScheme() override;
 
     // Files in this folder and below it may be served from now on. The
     // folder may be a symbolic link and need not exist yet.
-    void AllowFolder(const QString &folder);
+    void allowFolder(const QString &folder);
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
 

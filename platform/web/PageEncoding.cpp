@@ -23,7 +23,7 @@ bool DeclaresCharsetInMeta(const QByteArray &content)
 
 } // namespace
 
-QByteArray PageForEngine(const QByteArray &content)
+QByteArray pageForEngine(const QByteArray &content)
 {
     if (HasByteOrderMark(content) || DeclaresCharsetInMeta(content))
         return content;

@@ -8,4 +8,4 @@
 // GB18030 (the superset of GBK and GB2312, the usual encoding of older
 // Chinese pages) otherwise, and passes as UTF-8 behind a byte-order mark,
 // which the engine honours before anything else.
-QByteArray PageForEngine(const QByteArray &content);
+QByteArray pageForEngine(const QByteArray &content);

@@ -13,7 +13,7 @@
 
 namespace {
 
-void Terminate(qint64 pid)
+void terminate(qint64 pid)
 {
     if (pid <= 0)
         return; // gone already; and 0 would mean this whole process group
@@ -37,8 +37,8 @@ PageProcessWatch::PageProcessWatch(QWebEnginePage *page)
     m_loadGrace.setInterval(LoadGrace);
     m_answerGrace.setSingleShot(true);
     m_answerGrace.setInterval(AnswerGrace);
-    connect(&m_loadGrace, &QTimer::timeout, this, &PageProcessWatch::AskTheProcess);
-    connect(&m_answerGrace, &QTimer::timeout, this, &PageProcessWatch::EndTheProcess);
+    connect(&m_loadGrace, &QTimer::timeout, this, &PageProcessWatch::askTheProcess);
+    connect(&m_answerGrace, &QTimer::timeout, this, &PageProcessWatch::endTheProcess);
 
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus && info.url() == m_url) {
@@ -55,7 +55,7 @@ PageProcessWatch::PageProcessWatch(QWebEnginePage *page)
     });
 }
 
-void PageProcessWatch::Watch(const QUrl &url)
+void PageProcessWatch::watch(const QUrl &url)
 {
     m_url = url;
     m_restarted = false;
@@ -63,7 +63,7 @@ void PageProcessWatch::Watch(const QUrl &url)
     m_loadGrace.start();
 }
 
-void PageProcessWatch::AskTheProcess()
+void PageProcessWatch::askTheProcess()
 {
     m_asked = m_page->renderProcessPid();
     if (m_asked <= 0)
@@ -78,7 +78,7 @@ void PageProcessWatch::AskTheProcess()
     m_answerGrace.start();
 }
 
-void PageProcessWatch::EndTheProcess()
+void PageProcessWatch::endTheProcess()
 {
     // Once per load: a page that hangs again is left as it is, and the next
     // choice gets its own chance. And only the process that did not answer,
@@ -87,5 +87,5 @@ void PageProcessWatch::EndTheProcess()
         return;
     m_restarted = true;
     m_waitingForEnd = true;
-    Terminate(m_asked);
+    terminate(m_asked);
 }

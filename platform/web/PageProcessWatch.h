@@ -25,11 +25,11 @@ public:
     explicit PageProcessWatch(QWebEnginePage *page);
 
     // The program has just started loading url.
-    void Watch(const QUrl &url);
+    void watch(const QUrl &url);
 
 private:
-    void AskTheProcess();
-    void EndTheProcess();
+    void askTheProcess();
+    void endTheProcess();
 
     QWebEnginePage *m_page;
     QUrl m_url;

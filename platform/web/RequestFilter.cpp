@@ -2,7 +2,7 @@
 
 #include <QUrl>
 
-bool RequestFilter::IsRefused(const QUrl &url)
+bool RequestFilter::isRefused(const QUrl &url)
 {
     const QString scheme = url.scheme();
     return scheme == u"file" || scheme == u"qrc";
@@ -10,6 +10,6 @@ bool RequestFilter::IsRefused(const QUrl &url)
 
 void RequestFilter::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
-    if (IsRefused(info.requestUrl()))
+    if (isRefused(info.requestUrl()))
         info.block(true);
 }

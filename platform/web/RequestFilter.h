@@ -12,7 +12,7 @@ class RequestFilter final : public QWebEngineUrlRequestInterceptor
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
 
-    static bool IsRefused(const QUrl &url);
+    static bool isRefused(const QUrl &url);
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override;
 };

@@ -10,9 +10,9 @@
 
 namespace WebEngine {
 
-QStringList PrepareBeforeApplication()
+QStringList prepareBeforeApplication()
 {
-    LocalFileScheme::Register();
+    LocalFileScheme::registerScheme();
     // The engine's start-up report is for its developers, not for users;
     // so are the toolkit's and the engine's notes that OpenGL is missing,
     // which the program turns off itself (below).
@@ -57,27 +57,26 @@ LocalFileScheme *g_pageScheme = nullptr;
 
 } // namespace
 
-QWebEngineProfile *Profile()
+QWebEngineProfile *profile()
 {
     // The off-the-record default profile keeps cache, cookies and history in
     // memory.
-    QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
+    QWebEngineProfile *shared = QWebEngineProfile::defaultProfile();
     if (!g_pageScheme) {
         // Even so the engine makes the profile's folder when a page opens a
         // database; a folder that is always there leaves nothing behind.
-        profile->setPersistentStoragePath(QDir::rootPath());
-        g_pageScheme = new LocalFileScheme(profile);
-        profile->installUrlSchemeHandler(LocalFileScheme::Name, g_pageScheme);
-        profile->setUrlRequestInterceptor(new RequestFilter(profile));
-        QObject::connect(
-            g_pageScheme, &QObject::destroyed, profile, [] { g_pageScheme = nullptr; });
+        shared->setPersistentStoragePath(QDir::rootPath());
+        g_pageScheme = new LocalFileScheme(shared);
+        shared->installUrlSchemeHandler(LocalFileScheme::schemeName, g_pageScheme);
+        shared->setUrlRequestInterceptor(new RequestFilter(shared));
+        QObject::connect(g_pageScheme, &QObject::destroyed, shared, [] { g_pageScheme = nullptr; });
     }
-    return profile;
+    return shared;
 }
 
-LocalFileScheme *PageScheme()
+LocalFileScheme *pageScheme()
 {
-    Profile();
+    profile();
     return g_pageScheme;
 }
 

@@ -10,12 +10,12 @@ namespace WebEngine {
 
 // Prepares the engine; must run before the toolkit's application object
 // exists. Returns the arguments the engine is to be started with.
-QStringList PrepareBeforeApplication();
+QStringList prepareBeforeApplication();
 
 // The profile every page view uses: nothing of it is kept on disk.
-QWebEngineProfile *Profile();
+QWebEngineProfile *profile();
 
 // The profile's handler of local pages.
-LocalFileScheme *PageScheme();
+LocalFileScheme *pageScheme();
 
 } // namespace WebEngine

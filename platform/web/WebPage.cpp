@@ -61,26 +61,26 @@ WebPage::WebPage(QWebEngineProfile *profile, QObject *parent)
 bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
     // Refused anyway; the page on show then stays instead of an error page.
-    if (isMainFrame && RequestFilter::IsRefused(url))
+    if (isMainFrame && RequestFilter::isRefused(url))
         return false;
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
 
 QWebEnginePage *WebPage::createWindow(WebWindowType)
 {
-    QWebEnginePage *target = OnNewWindow ? OnNewWindow() : nullptr;
+    QWebEnginePage *target = onNewWindow ? onNewWindow() : nullptr;
     return target == this ? nullptr : target;
 }
 
 void WebPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
 {
-    if (!Silent())
+    if (!silent())
         QWebEnginePage::javaScriptAlert(securityOrigin, msg);
 }
 
 bool WebPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
 {
-    if (!Silent())
+    if (!silent())
         return QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
     // Staying would block the user's next choice; any other question is
     // answered as if dismissed.
@@ -90,7 +90,7 @@ bool WebPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
 bool WebPage::javaScriptPrompt(
     const QUrl &securityOrigin, const QString &msg, const QString &defaultValue, QString *result)
 {
-    if (!Silent())
+    if (!silent())
         return QWebEnginePage::javaScriptPrompt(securityOrigin, msg, defaultValue, result);
     return false;
 }
@@ -98,7 +98,7 @@ bool WebPage::javaScriptPrompt(
 QStringList WebPage::chooseFiles(
     FileSelectionMode mode, const QStringList &oldFiles, const QStringList &acceptedMimeTypes)
 {
-    if (!Silent())
+    if (!silent())
         return QWebEnginePage::chooseFiles(mode, oldFiles, acceptedMimeTypes);
     return {};
 }

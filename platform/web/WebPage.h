@@ -16,10 +16,10 @@ public:
 
     // Asked whenever the page would open a window; the page to show that
     // window's content in, or nullptr to refuse it.
-    std::function<QWebEnginePage *()> OnNewWindow;
+    std::function<QWebEnginePage *()> onNewWindow;
 
     // Asked before any dialog of the engine's own.
-    std::function<bool()> IsSilent;
+    std::function<bool()> isSilent;
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
@@ -32,5 +32,5 @@ protected:
         const QStringList &acceptedMimeTypes) override;
 
 private:
-    bool Silent() const { return IsSilent && IsSilent(); }
+    bool silent() const { return isSilent && isSilent(); }
 };

@@ -1,0 +1,123 @@
+#include "WebView.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QMenu>
+
+namespace {
+
+// Entries that work in a view that opens no window, shows no source and
+// saves nothing; whatever else the engine offers (a newer one may offer
+// more) is left out.
+constexpr QWebEnginePage::WebAction kWorking[] = {
+    QWebEnginePage::Back,
+    QWebEnginePage::Forward,
+    QWebEnginePage::Reload,
+    QWebEnginePage::Stop,
+    QWebEnginePage::Undo,
+    QWebEnginePage::Redo,
+    QWebEnginePage::Cut,
+    QWebEnginePage::Copy,
+    QWebEnginePage::Paste,
+    QWebEnginePage::PasteAndMatchStyle,
+    QWebEnginePage::SelectAll,
+    QWebEnginePage::Unselect,
+    QWebEnginePage::OpenLinkInThisWindow,
+    QWebEnginePage::CopyLinkToClipboard,
+    QWebEnginePage::CopyImageToClipboard,
+    QWebEnginePage::CopyImageUrlToClipboard,
+    QWebEnginePage::CopyMediaUrlToClipboard,
+    QWebEnginePage::ToggleMediaControls,
+    QWebEnginePage::ToggleMediaLoop,
+    QWebEnginePage::ToggleMediaPlayPause,
+    QWebEnginePage::ToggleMediaMute,
+};
+
+bool IsWorking(const QWebEnginePage *page, const QAction *action)
+{
+    for (const auto webAction : kWorking) {
+        if (page->action(webAction) == action)
+            return true;
+    }
+    return false;
+}
+
+// The working entries of the engine's menu, in its order and groups, with
+// no separator at either end or twice in a row.
+void KeepWorkingEntries(QMenu *menu, const QWebEnginePage *page)
+{
+    bool separatorDue = false;
+    bool anyKept = false;
+    const QList<QAction *> entries = menu->actions();
+    for (QAction *action : entries) {
+        if (action->isSeparator()) {
+            separatorDue = anyKept;
+            menu->removeAction(action);
+        } else if (!IsWorking(page, action)) {
+            menu->removeAction(action);
+        } else {
+            if (separatorDue)
+                menu->insertSeparator(action);
+            separatorDue = false;
+            anyKept = true;
+        }
+    }
+}
+
+} // namespace
+
+WebView::WebView(std::function<bool()> isSilent, QWidget *parent)
+    : QWebEngineView(parent)
+    , m_isSilent(std::move(isSilent))
+{
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now->window() == window() && !isAncestorOf(now))
+            m_focusOutside = now;
+    });
+}
+
+// The engine makes its dialogs and its drawing surface as children of the
+// view; each child is looked at once it is complete, before it can show.
+void WebView::childEvent(QChildEvent *event)
+{
+    QWebEngineView::childEvent(event);
+    if (event->added() && event->child()->isWidgetType())
+        event->child()->installEventFilter(this);
+}
+
+bool WebView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Polish) {
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (dialog && m_isSilent()) {
+            // Never on screen, and answered as if dismissed.
+            dialog->setAttribute(Qt::WA_DontShowOnScreen);
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+    } else if (event->type() == QEvent::FocusIn) {
+        // The engine itself focuses a new surface after its page process
+        // ended, or when a script asks: the focus goes back where the user
+        // left it. The user's own ways in (mouse, Tab) stand.
+        if (static_cast<QFocusEvent *>(event)->reason() != Qt::OtherFocusReason)
+            m_focusOutside = nullptr;
+        else if (m_focusOutside)
+            QMetaObject::invokeMethod(
+                m_focusOutside, [focus = m_focusOutside] { focus->setFocus(); },
+                Qt::QueuedConnection);
+    }
+    return QWebEngineView::eventFilter(watched, event);
+}
+
+void WebView::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    KeepWorkingEntries(menu, page());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (menu->isEmpty()) {
+        delete menu;
+        return;
+    }
+    menu->popup(event->globalPos());
+}

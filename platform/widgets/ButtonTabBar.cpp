@@ -1,0 +1,59 @@
+#include "ButtonTabBar.h"
+
+#include <QPainter>
+#include <QPushButton>
+#include <QStyleOptionButton>
+
+ButtonTabBar::ButtonTabBar(QWidget *parent)
+    : QTabBar(parent)
+    , m_model(new QPushButton(this))
+{
+    m_model->hide();
+    setDrawBase(false);
+    setExpanding(false);
+    setUsesScrollButtons(false);
+    setAttribute(Qt::WA_Hover);
+}
+
+QSize ButtonTabBar::tabSizeHint(int index) const
+{
+    const int text = fontMetrics().horizontalAdvance(tabText(index));
+    const int left = index == 0 ? Margins.left() : 0;
+    return { left + qMax(64, text + 24) + Margins.right(), Height };
+}
+
+QSize ButtonTabBar::minimumTabSizeHint(int index) const
+{
+    return tabSizeHint(index);
+}
+
+void ButtonTabBar::paintEvent(QPaintEvent *)
+{
+    m_model->setFont(font());
+    m_model->ensurePolished();
+    QPainter painter(this);
+    for (int index = 0; index < count(); ++index) {
+        QStyleOptionButton option;
+        option.initFrom(m_model);
+        option.rect = buttonRect(index);
+        option.text = tabText(index);
+        option.state = QStyle::State_Enabled;
+        if (index == currentIndex())
+            option.state |= QStyle::State_Sunken | QStyle::State_On;
+        else
+            option.state |= QStyle::State_Raised;
+        if (index == currentIndex() && hasFocus())
+            option.state |= QStyle::State_HasFocus;
+        if (option.rect.contains(mapFromGlobal(QCursor::pos())) && underMouse())
+            option.state |= QStyle::State_MouseOver;
+        style()->drawControl(QStyle::CE_PushButton, &option, &painter, m_model);
+    }
+}
+
+QRect ButtonTabBar::buttonRect(int index) const
+{
+    QRect rect = tabRect(index);
+    rect.adjust(
+        index == 0 ? Margins.left() : 0, Margins.top(), -Margins.right(), -Margins.bottom());
+    return rect;
+}

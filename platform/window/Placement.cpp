@@ -1,0 +1,96 @@
+#include "Placement.h"
+
+#include "OwnTitleBar.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// The position asked for is the window's own, not its frame's: window
+// managers differ in where they put a frame asked for.
+void CentreOnScreen(QWidget *window)
+{
+    const QMargins margins = window->windowHandle()->frameMargins();
+    QRect frame(QPoint(), window->size().grownBy(margins));
+    frame.moveCenter(window->screen()->availableGeometry().center());
+    window->setGeometry(
+        QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), window->size()));
+}
+
+// While the window is being taken on, the toolkit may work the frame out from
+// a half-done geometry (seen on a busy machine), and the right one follows.
+class FrameCentring final : public QObject
+{
+public:
+    explicit FrameCentring(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Expose:
+        case QEvent::Move: {
+            const QMargins margins = m_window->windowHandle()->frameMargins();
+            if (margins != m_centredFor && IsFrame(margins)
+                && !(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+                m_centredFor = margins;
+                CentreOnScreen(m_window);
+            }
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::NonClientAreaMouseButtonPress:
+            // From here on where the window stands is the user's business.
+            watched->removeEventFilter(this);
+            deleteLater();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // Half-known frames (negative margins) are not centred on.
+    static bool IsFrame(const QMargins &margins)
+    {
+        return !margins.isNull() && margins.left() >= 0 && margins.top() >= 0
+            && margins.right() >= 0 && margins.bottom() >= 0;
+    }
+
+    QWidget *m_window;
+    QMargins m_centredFor;
+};
+
+} // namespace
+
+bool windowSystemPlacesWindows()
+{
+    return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
+
+void showCentred(QWidget *window)
+{
+    window->winId(); // the window exists, to be placed
+    CentreOnScreen(window);
+    window->show();
+    window->windowHandle()->installEventFilter(new FrameCentring(window));
+}
+
+void showAtStart(QWidget *window)
+{
+    if (windowSystemPlacesWindows()) {
+        OwnTitleBar::attach(window);
+        window->show();
+    } else {
+        showCentred(window);
+    }
+}

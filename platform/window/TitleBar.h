@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+
+// A title bar of the program's own, for where the window system leaves it to
+// the program: the icon, the caption, minimise and close; dragging it moves
+// the window. Nothing maximises.
+class TitleBar final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int Height = 30;
+
+    explicit TitleBar(QWidget *window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QToolButton *addButton(int icon, const QString &name);
+
+    QWidget *m_window;
+    QLabel *m_caption;
+};
