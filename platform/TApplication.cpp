@@ -65,7 +65,11 @@ void TApplication::Initialize()
     prepareProcessEnvironment();
     // The web engine's own preparation has to come before the toolkit starts.
     static ToolkitArguments arguments(WebEngine::prepareBeforeApplication());
-    auto *app = new GuardedApplication(arguments.count(), arguments.values());
+    GuardedApplication *app = nullptr;
+    {
+        const RuntimeFolderStandIn runtimeFolder;
+        app = new GuardedApplication(arguments.count(), arguments.values());
+    }
     app->onException = [this](const QString &message) { ShowException(message); };
     m_app.reset(app);
     QApplication::setWindowIcon(MainIcon());

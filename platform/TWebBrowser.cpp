@@ -60,7 +60,9 @@ QWebEnginePage *TWebBrowser::page()
 void TWebBrowser::Navigate(const QString &path)
 {
     const QUrl url = LocalFileScheme::urlForPath(path);
-    WebEngine::pageScheme()->allowFolder(ExtractFileDir(QDir::toNativeSeparators(path)));
+    LocalFileScheme *scheme = WebEngine::pageScheme();
+    scheme->allowFolder(ExtractFileDir(QDir::toNativeSeparators(path)));
+    scheme->choose(url);
     page()->load(url);
     m_watch->watch(url);
 }

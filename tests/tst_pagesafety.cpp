@@ -4,7 +4,9 @@
 #include "PageFixture.h"
 
 #include <QColorDialog>
+#include <QElapsedTimer>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QWebEngineHistory>
@@ -111,6 +113,9 @@ private slots:
     void remotePagesCannotReachLocalOnes();
     void pagesThatNeverEndOrNeverOpenShowTheErrorPage_data();
     void pagesThatNeverEndOrNeverOpenShowTheErrorPage();
+    void requestsAPageDropsHoldUpNoLaterPage_data();
+    void requestsAPageDropsHoldUpNoLaterPage();
+    void aPagesConsoleReachesNoOutput();
 
 private:
     void AfterClickThenTheNextChoiceWorks();
@@ -525,6 +530,59 @@ void TestPageSafety::pagesThatNeverEndOrNeverOpenShowTheErrorPage()
     QCOMPARE(loaded.first().first().toBool(), false);
     ChooseAndWait(2);
     QCOMPARE(m_view->title(), QStringLiteral("page 2"));
+}
+
+void TestPageSafety::requestsAPageDropsHoldUpNoLaterPage_data()
+{
+    // Page 1 asks for a large file of its folder many times over; page 2 is
+    // chosen while those requests are still about.
+    QTest::addColumn<QByteArray>("asking");
+    const QByteArray many
+        = "for (let i = 0; i < 300; ++i) {"
+          " const q = new XMLHttpRequest(); q.open('GET', 'large.bin'); q.send();";
+    QTest::newRow("aborted at once") << (many + " q.abort(); }");
+    QTest::newRow("left to the page that is left") << (many + " }");
+}
+
+void TestPageSafety::requestsAPageDropsHoldUpNoLaterPage()
+{
+    QFETCH(QByteArray, asking);
+    QFile large(PageFolder() + QStringLiteral("/large.bin"));
+    QVERIFY(large.open(QIODevice::WriteOnly));
+    QVERIFY(large.resize(50 * 1000 * 1000)); // sparse: no disk used
+    large.close();
+    WritePage(1, FullPage({}, asking + "document.title = 'asked';"));
+    WritePage(2, SimplePage(2));
+    ChooseAndWait(1);
+    WaitForTitle(QStringLiteral("asked"));
+    QElapsedTimer sinceTheChoice;
+    sinceTheChoice.start();
+    ChooseAndWait(2);
+    qInfo("page 2 was shown %lld ms after it was chosen", sinceTheChoice.elapsed());
+    QCOMPARE(m_view->title(), QStringLiteral("page 2"));
+}
+
+void TestPageSafety::aPagesConsoleReachesNoOutput()
+{
+    static int s_messages = 0;
+    s_messages = 0;
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &) {
+              if (qstrcmp(context.category, "js") == 0)
+                  ++s_messages;
+          });
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    WritePage(1,
+        FullPage({},
+            "const line = 'E'.repeat(100000);"
+            "for (let i = 0; i < 200; ++i) { console.error(line); console.log(line); }"
+            "undefinedFunction();"));
+    WritePage(2, FullPage({}, "document.title = 'written'; console.warn('done');"));
+    ChooseAndWait(1);
+    ChooseAndWait(2);
+    WaitForTitle(QStringLiteral("written"));
+    RunScript(QStringLiteral("0"));
+    QCOMPARE(s_messages, 0);
 }
 
 MORVELLAN_TEST_MAIN(TestPageSafety)

@@ -3,6 +3,7 @@
 // or hangs.
 #include "PageFixture.h"
 
+#include <QElapsedTimer>
 #include <QTabBar>
 #include <QWebEngineHistory>
 
@@ -30,8 +31,12 @@ private slots:
     void aPrivateUseCharacterShowsItsGlyph_data();
     void aPrivateUseCharacterShowsItsGlyph();
     void aCrashedPageProcessKeepsTheFocusInTheList();
+    void anEndedPageProcessBringsTheChosenPageBack_data();
+    void anEndedPageProcessBringsTheChosenPageBack();
+    void aPageThatEndsItsProcessEachTimeIsLeftBlank();
     void aHungPageDoesNotStopTheNextChoice_data();
     void aHungPageDoesNotStopTheNextChoice();
+    void aSlowPageIsLoadedOnce();
     void theChoiceCannotBeCleared_data();
     void theChoiceCannotBeCleared();
     void tabWalksOneClosedCycle_data();
@@ -39,7 +44,20 @@ private slots:
 
 private:
     QString FocusName();
+    void EndPageProcess();
 };
+
+namespace {
+
+// A chain of elements deep enough that attaching it ends the page process.
+QByteArray DeepChain()
+{
+    return "let deep = document.createElement('div'); const chain = deep;"
+           "for (let i = 0; i < 10000; ++i) {"
+           " const next = document.createElement('div'); deep.appendChild(next); deep = next; }";
+}
+
+} // namespace
 
 void TestPageView::choosingATitleLoadsItsPage_data()
 {
@@ -306,6 +324,119 @@ void TestPageView::aCrashedPageProcessKeepsTheFocusInTheList()
     }
 }
 
+void TestPageView::EndPageProcess()
+{
+    const qint64 pid = m_view->page()->renderProcessPid();
+    QVERIFY(pid > 0);
+    QSignalSpy ended(m_view->page(), &QWebEnginePage::renderProcessTerminated);
+    ::kill(pid_t(pid), SIGKILL);
+    QVERIFY(ended.wait(20000));
+}
+
+void TestPageView::anEndedPageProcessBringsTheChosenPageBack_data()
+{
+    // Whatever ends the page process, the chosen page comes back by itself,
+    // in a new one, without another choice.
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<int>("expectedPage");
+    QTest::newRow("killed while its page is shown")
+        << QStringLiteral("shown") << SimplePage(1) << 1;
+    // The page takes a second to load, in which the process is killed.
+    QTest::newRow("killed while its page loads")
+        << QStringLiteral("loading")
+        << QByteArray("<!DOCTYPE html><title>page 1</title><script>const start = Date.now();"
+                      "while (Date.now() - start < 1000) {}</script>")
+        << 1;
+    QTest::newRow("crashed by the page being left")
+        << QStringLiteral("left")
+        << FullPage({},
+               DeepChain()
+                   + "onpagehide = () => { document.body.appendChild(chain);"
+                     "document.body.offsetHeight; }; document.title = 'ready';")
+        << 2;
+}
+
+void TestPageView::anEndedPageProcessBringsTheChosenPageBack()
+{
+    QFETCH(QString, when);
+    QFETCH(QByteArray, page);
+    QFETCH(int, expectedPage);
+    WritePage(1, page);
+    WritePage(2, SimplePage(2));
+    QSignalSpy ended(m_view->page(), &QWebEnginePage::renderProcessTerminated);
+    QSignalSpy loaded(m_view, &QWebEngineView::loadFinished);
+    QElapsedTimer sinceTheEnd;
+    if (when == u"shown") {
+        ChooseAndWait(1);
+        loaded.clear();
+        EndPageProcess();
+        sinceTheEnd.start();
+    } else if (when == u"loading") {
+        Choose(1);
+        QTRY_VERIFY(m_view->page()->renderProcessPid() > 0);
+        QTest::qWait(30);
+        EndPageProcess();
+        sinceTheEnd.start();
+    } else {
+        ChooseAndWait(1);
+        WaitForTitle(QStringLiteral("ready"));
+        loaded.clear();
+        Choose(2);
+        QVERIFY(ended.wait(20000));
+        sinceTheEnd.start();
+    }
+    // Loaded again, in a new process: the page answers again. (The load
+    // that the end cut short may report its failure first.)
+    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(loaded.cbegin(), loaded.cend(),
+                                 [](const QList<QVariant> &load) { return load.first().toBool(); }),
+        20000);
+    QCOMPARE(RunScript(QStringLiteral("document.title")).toString(),
+        QStringLiteral("page %1").arg(expectedPage));
+    qInfo("%s: the page was back %lld ms after its process ended", qPrintable(when),
+        sinceTheEnd.elapsed());
+    QCOMPARE(m_form->ListBox1->ItemIndex() + 1, expectedPage);
+    QCOMPARE(m_view->url(), LocalFileScheme::urlForPath(PagePathOf(expectedPage)));
+    QCOMPARE(QApplication::focusWidget(), m_form->ListBox1);
+}
+
+void TestPageView::aPageThatEndsItsProcessEachTimeIsLeftBlank()
+{
+    // Brought back once, it ends its process again: it is not loaded a
+    // third time, and the next choice works as usual.
+    WritePage(1, FullPage({}, DeepChain() + "document.body.appendChild(chain);"));
+    WritePage(2, SimplePage(2));
+    QSignalSpy ended(m_view->page(), &QWebEnginePage::renderProcessTerminated);
+    Choose(1);
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 20000);
+    QTest::qWait(2000);
+    QCOMPARE(ended.size(), 2);
+    QCOMPARE(m_requested.size(), 2);
+    ChooseAndWait(2);
+    QCOMPARE(m_view->title(), QStringLiteral("page 2"));
+    QCOMPARE(QApplication::focusWidget(), m_form->ListBox1);
+}
+
+void TestPageView::aSlowPageIsLoadedOnce()
+{
+    // Its script runs for three seconds while it loads: it is not taken for
+    // a hung page, ended and loaded a second time.
+    WritePage(1,
+        "<!DOCTYPE html><title>slow</title><script>const start = Date.now();"
+        "while (Date.now() - start < 3000) {}"
+        "document.title = 'ran ' + (Number(sessionStorage.getItem('runs') || 0) + 1);"
+        "sessionStorage.setItem('runs', document.title.slice(4));</script>");
+    QSignalSpy ended(m_view->page(), &QWebEnginePage::renderProcessTerminated);
+    QElapsedTimer sinceTheChoice;
+    sinceTheChoice.start();
+    Choose(1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_view->title().startsWith(u"ran"), 20000);
+    qInfo("the slow page was shown %lld ms after the choice", sinceTheChoice.elapsed());
+    QCOMPARE(m_view->title(), QStringLiteral("ran 1"));
+    QCOMPARE(ended.size(), 0);
+    QCOMPARE(m_requested.size(), 1);
+}
+
 void TestPageView::aHungPageDoesNotStopTheNextChoice_data()
 {
     // Each page says it is about to hang; the loop starts after that.
@@ -331,8 +462,11 @@ void TestPageView::aHungPageDoesNotStopTheNextChoice()
     WaitForTitle(QStringLiteral("hanging"));
     const qint64 hungProcess = m_view->page()->renderProcessPid();
 
+    QElapsedTimer sinceTheChoice;
+    sinceTheChoice.start();
     Choose(2);
     WaitForTitle(QStringLiteral("page 2"));
+    qInfo("page 2 was shown %lld ms after it was chosen", sinceTheChoice.elapsed());
     QVERIFY(m_view->page()->renderProcessPid() != hungProcess);
     QCOMPARE(QApplication::focusWidget(), m_form->ListBox1);
     // And the one after that, as usual. (A reload of page 2 may still end

@@ -1,5 +1,32 @@
 #pragma once
 
+#include <QByteArray>
+
+#include <memory>
+
+class QTemporaryDir;
+
 // Settles what the toolkit would otherwise do to the machine on its own
 // account; runs before the toolkit's application object exists.
 void prepareProcessEnvironment();
+
+// The toolkit looks for the user's runtime folder as it starts, and where
+// there is none that is the user's (no login session: su, cron, ssh without
+// one) it makes one in the temporary folder, which outlives the program.
+// While one of these lives, a private empty folder stands in for the
+// runtime folder; it is gone, and the environment as it was, once the
+// toolkit has started. Nothing is done where the user's own folder serves.
+class RuntimeFolderStandIn final
+{
+public:
+    RuntimeFolderStandIn();
+    ~RuntimeFolderStandIn();
+
+    RuntimeFolderStandIn(const RuntimeFolderStandIn &) = delete;
+    RuntimeFolderStandIn &operator=(const RuntimeFolderStandIn &) = delete;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QByteArray m_original;
+    bool m_wasSet = false;
+};

@@ -1,5 +1,6 @@
 #include "LocalFileScheme.h"
 
+#include "Logging.h"
 #include "PageEncoding.h"
 
 #include <QBuffer>
@@ -11,6 +12,7 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
+#include <memory>
 #include <optional>
 
 #ifdef Q_OS_UNIX
@@ -67,28 +69,68 @@ bool OpenRegularFile(QFile &file, const QString &path)
 #endif
 }
 
-struct Reply
-{
-    QByteArray content;
-    QWebEngineUrlRequestJob::Error error = QWebEngineUrlRequestJob::NoError;
-};
-
-Reply ReadPage(const QString &path, const QStringList &folders, bool isHtml)
-{
-    const std::optional<QString> real = InsideFolders(path, folders);
-    if (!real)
-        return { {}, QWebEngineUrlRequestJob::UrlNotFound };
-    QFile file;
-    if (!OpenRegularFile(file, *real) || file.size() > LocalFileScheme::MaxFileSize)
-        return { {}, QWebEngineUrlRequestJob::RequestDenied };
-    // The size may have grown since it was asked for.
-    QByteArray content = file.read(LocalFileScheme::MaxFileSize + 1);
-    if (content.size() > LocalFileScheme::MaxFileSize || file.error() != QFileDevice::NoError)
-        return { {}, QWebEngineUrlRequestJob::RequestDenied };
-    return { isHtml ? pageForEngine(content) : content };
-}
+constexpr qint64 kChunkSize = 1024 * 1024;
 
 } // namespace
+
+// What a reader knows of its request while it works: where, and whether the
+// engine still wants it.
+struct LocalFileScheme::Request
+{
+    QString path;
+    QStringList folders;
+    bool isHtml = false;
+    std::shared_ptr<const std::atomic_bool> wanted;
+    // The choice the request came with, and whether it is the chosen page.
+    quint64 choice = 0;
+    bool isChosenPage = false;
+};
+
+struct LocalFileScheme::Reply
+{
+    QByteArray content;
+    std::optional<QWebEngineUrlRequestJob::Error> error;
+};
+
+// Read a chunk at a time, so that a request the engine drops (the page
+// cancelled it, or was left) stops costing work at once.
+LocalFileScheme::Reply LocalFileScheme::read(const Request &request) const
+{
+    const auto abandoned = [&] {
+        return !*request.wanted || (!request.isChosenPage && request.choice != m_choice.load());
+    };
+    if (abandoned())
+        return { {}, QWebEngineUrlRequestJob::RequestAborted };
+    const std::optional<QString> real = InsideFolders(request.path, request.folders);
+    if (!real) {
+        qCDebug(lcWeb) << "refused, outside the page folders:" << request.path;
+        return { {}, QWebEngineUrlRequestJob::UrlNotFound };
+    }
+    QFile file;
+    if (!OpenRegularFile(file, *real) || file.size() > MaxFileSize) {
+        qCDebug(lcWeb) << "refused, not a regular file of a page's size:" << *real;
+        return { {}, QWebEngineUrlRequestJob::RequestDenied };
+    }
+    QByteArray content;
+    content.reserve(file.size());
+    for (;;) {
+        if (abandoned())
+            return { {}, QWebEngineUrlRequestJob::RequestAborted };
+        // Up to the end as it is now: the file may have grown since its size
+        // was asked for.
+        const QByteArray chunk = file.read(qMin(kChunkSize, MaxFileSize + 1 - content.size()));
+        if (file.error() != QFileDevice::NoError)
+            return { {}, QWebEngineUrlRequestJob::RequestDenied };
+        if (chunk.isEmpty())
+            break;
+        content += chunk;
+        if (content.size() > MaxFileSize)
+            return { {}, QWebEngineUrlRequestJob::RequestDenied };
+    }
+    if (abandoned())
+        return { {}, QWebEngineUrlRequestJob::RequestAborted };
+    return { request.isHtml ? pageForEngine(content) : content, std::nullopt };
+}
 
 const QByteArray LocalFileScheme::schemeName = QByteArrayLiteral("localfile");
 
@@ -134,6 +176,12 @@ void LocalFileScheme::allowFolder(const QString &folder)
         m_folders.append(absolute);
 }
 
+void LocalFileScheme::choose(const QUrl &url)
+{
+    m_chosenPage = url;
+    ++m_choice;
+}
+
 void LocalFileScheme::requestStarted(QWebEngineUrlRequestJob *job)
 {
     if (job->requestMethod() != "GET") {
@@ -143,29 +191,41 @@ void LocalFileScheme::requestStarted(QWebEngineUrlRequestJob *job)
     QUrl asFile = job->requestUrl();
     asFile.setScheme(QStringLiteral("file"));
     asFile.setHost(QString());
-    const QString path = asFile.toLocalFile();
 
     static const QMimeDatabase mimeDatabase;
-    const QMimeType type = mimeDatabase.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
-    const bool isHtml = type.inherits(QStringLiteral("text/html"));
-    const QByteArray typeName = type.name().toLatin1();
+    Request request;
+    request.path = asFile.toLocalFile();
+    const QMimeType type
+        = mimeDatabase.mimeTypeForFile(request.path, QMimeDatabase::MatchExtension);
+    request.isHtml = type.inherits(QStringLiteral("text/html"));
+    request.folders = m_folders;
+    request.choice = m_choice.load();
+    request.isChosenPage = job->requestUrl() == m_chosenPage;
+    auto wanted = std::make_shared<std::atomic_bool>(true);
+    connect(job, &QObject::destroyed, this, [wanted] { *wanted = false; });
+    request.wanted = wanted;
 
-    m_readers.start([this, job = QPointer(job), path, folders = m_folders, isHtml, typeName] {
-        Reply reply = ReadPage(path, folders, isHtml);
-        QMetaObject::invokeMethod(
-            this,
-            [job, reply = std::move(reply), typeName] {
-                if (!job)
-                    return; // the engine no longer wants it
-                if (reply.error != QWebEngineUrlRequestJob::NoError) {
-                    job->fail(reply.error);
-                    return;
-                }
-                auto *buffer = new QBuffer(job);
-                buffer->setData(reply.content);
-                buffer->open(QIODevice::ReadOnly);
-                job->reply(typeName, buffer);
-            },
-            Qt::QueuedConnection);
-    });
+    // The chosen page comes before whatever the pages before it still ask for.
+    const int priority = request.isChosenPage ? 1 : 0;
+    m_readers.start(
+        [this, job = QPointer(job), request = std::move(request),
+            typeName = type.name().toLatin1()] {
+            Reply reply = read(request);
+            QMetaObject::invokeMethod(
+                this,
+                [job, reply = std::move(reply), typeName] {
+                    if (!job)
+                        return; // the engine no longer wants it
+                    if (reply.error) {
+                        job->fail(*reply.error);
+                        return;
+                    }
+                    auto *buffer = new QBuffer(job);
+                    buffer->setData(reply.content);
+                    buffer->open(QIODevice::ReadOnly);
+                    job->reply(typeName, buffer);
+                },
+                Qt::QueuedConnection);
+        },
+        priority);
 }

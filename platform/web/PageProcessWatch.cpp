@@ -1,5 +1,8 @@
 #include "PageProcessWatch.h"
 
+#include "Logging.h"
+
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -13,7 +16,7 @@
 
 namespace {
 
-void terminate(qint64 pid)
+void EndProcess(qint64 pid)
 {
     if (pid <= 0)
         return; // gone already; and 0 would mean this whole process group
@@ -38,54 +41,101 @@ PageProcessWatch::PageProcessWatch(QWebEnginePage *page)
     m_answerGrace.setSingleShot(true);
     m_answerGrace.setInterval(AnswerGrace);
     connect(&m_loadGrace, &QTimer::timeout, this, &PageProcessWatch::askTheProcess);
-    connect(&m_answerGrace, &QTimer::timeout, this, &PageProcessWatch::endTheProcess);
+    connect(&m_answerGrace, &QTimer::timeout, this, &PageProcessWatch::endTheProcessIfDeaf);
 
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus && info.url() == m_url) {
+            m_loading = false;
             m_loadGrace.stop();
             m_answerGrace.stop();
         }
     });
-    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] {
-        m_answerGrace.stop();
-        if (!m_waitingForEnd)
-            return;
-        m_waitingForEnd = false;
-        m_page->load(m_url);
-    });
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+        [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+            qCDebug(lcWeb) << "page process ended:" << status << exitCode;
+            onProcessEnded(status != QWebEnginePage::NormalTerminationStatus);
+        });
 }
 
 void PageProcessWatch::watch(const QUrl &url)
 {
+    qCDebug(lcWeb) << "chosen:" << url;
     m_url = url;
-    m_restarted = false;
+    m_loading = true;
+    m_ends = 0;
+    const QWebEngineHistory *history = m_page->history();
+    m_entryAtChoice = history->currentItemIndex();
+    m_visitedAtChoice = history->currentItem().lastVisited();
     m_answerGrace.stop();
     m_loadGrace.start();
 }
 
+bool PageProcessWatch::chosenPageHasBegun() const
+{
+    // The history takes a page on once the page process has begun showing
+    // it: as a new entry, or as the same one visited anew.
+    const QWebEngineHistory *history = m_page->history();
+    const QWebEngineHistoryItem current = history->currentItem();
+    return current.isValid() && current.url() == m_url
+        && (history->currentItemIndex() != m_entryAtChoice
+            || current.lastVisited() != m_visitedAtChoice);
+}
+
 void PageProcessWatch::askTheProcess()
 {
+    if (!m_loading || chosenPageHasBegun())
+        return; // from here on, any slowness is the chosen page's own
     m_asked = m_page->renderProcessPid();
-    if (m_asked <= 0)
-        return; // no process yet: it is still being started
+    if (m_asked <= 0) {
+        m_loadGrace.start(); // no process yet: it is still being started
+        return;
+    }
     const int question = ++m_question;
     // In a world of its own, which the page's scripts cannot reach.
     m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
         [this, question](const QVariant &) {
-            if (question == m_question)
-                m_answerGrace.stop();
+            if (question != m_question)
+                return;
+            m_answerGrace.stop();
+            // The page that is being left may still hang as it goes.
+            if (m_loading)
+                m_loadGrace.start();
         });
     m_answerGrace.start();
 }
 
-void PageProcessWatch::endTheProcess()
+void PageProcessWatch::endTheProcessIfDeaf()
 {
-    // Once per load: a page that hangs again is left as it is, and the next
-    // choice gets its own chance. And only the process that did not answer,
-    // not one started since.
-    if (m_restarted || m_page->renderProcessPid() != m_asked)
+    // Only the process that did not answer, not one started since.
+    if (!m_loading || chosenPageHasBegun() || m_page->renderProcessPid() != m_asked)
         return;
-    m_restarted = true;
-    m_waitingForEnd = true;
-    terminate(m_asked);
+    qCInfo(lcWeb) << "page process" << m_asked << "does not answer while" << m_url
+                  << "waits: ending it";
+    EndProcess(m_asked);
+}
+
+void PageProcessWatch::onProcessEnded(bool abnormally)
+{
+    m_loadGrace.stop();
+    m_answerGrace.stop();
+    ++m_question; // an answer still on its way is of no use now
+    if (!abnormally || m_url.isEmpty())
+        return;
+    if (++m_ends >= MaxEndsPerChoice) {
+        qCInfo(lcWeb) << "page process ended again for" << m_url << ": left blank";
+        m_loading = false;
+        return;
+    }
+    qCInfo(lcWeb) << "page process ended: loading" << m_url << "again";
+    // Not from inside the engine's own report of the end.
+    QMetaObject::invokeMethod(
+        this,
+        [this, url = m_url] {
+            if (url != m_url)
+                return; // another choice came first
+            m_loading = true;
+            m_page->load(m_url);
+            m_loadGrace.start();
+        },
+        Qt::QueuedConnection);
 }

@@ -1,19 +1,28 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QTimer>
 #include <QUrl>
 
 class QWebEnginePage;
 
-// Every local page shares one page process. A page whose script never
-// returns (a loop on load, or in its unload handlers) would leave that
-// process deaf to every later choice. The watch notices, when a load the
-// program started does not finish, that the process no longer answers; it
-// then ends the process and starts the load again in a new one.
+// Keeps the chosen page on show whatever happens to the page process.
 //
-// It costs nothing while loads finish: it only asks the process once a
-// load has taken longer than LoadGrace.
+// Every local page shares one page process. When it ends abnormally (it
+// crashed, ran out of memory, was killed), the chosen page is loaded again
+// in a new one; a page whose process ends a second time for the same choice
+// is left blank until the next choice, so that it cannot loop.
+//
+// A page whose script never returns (a loop on load, or in its unload
+// handlers) would leave that process deaf to every later choice. While a
+// chosen page is loading and has not yet begun in the page process, the
+// watch asks the process now and then whether it still answers; when it does
+// not, the process is busy with a page that is no longer chosen, and the
+// watch ends it. A chosen page that is merely slow is left alone.
+//
+// It costs nothing while loads finish: it only asks once a load has taken
+// longer than LoadGrace.
 class PageProcessWatch final : public QObject
 {
     Q_OBJECT
@@ -21,22 +30,28 @@ class PageProcessWatch final : public QObject
 public:
     static constexpr int LoadGrace = 500; // ms
     static constexpr int AnswerGrace = 800; // ms
+    static constexpr int MaxEndsPerChoice = 2;
 
     explicit PageProcessWatch(QWebEnginePage *page);
 
-    // The program has just started loading url.
+    // The program has just started loading url, the page now chosen.
     void watch(const QUrl &url);
 
 private:
     void askTheProcess();
-    void endTheProcess();
+    void endTheProcessIfDeaf();
+    void onProcessEnded(bool abnormally);
+    bool chosenPageHasBegun() const;
 
     QWebEnginePage *m_page;
     QUrl m_url;
+    bool m_loading = false;
+    int m_ends = 0;
+    // The page on show when the choice was made, as its history knew it.
+    int m_entryAtChoice = -1;
+    QDateTime m_visitedAtChoice;
     QTimer m_loadGrace;
     QTimer m_answerGrace;
     int m_question = 0;
     qint64 m_asked = 0;
-    bool m_restarted = false;
-    bool m_waitingForEnd = false;
 };

@@ -63,9 +63,14 @@ QWebEngineProfile *profile()
     // memory.
     QWebEngineProfile *shared = QWebEngineProfile::defaultProfile();
     if (!g_pageScheme) {
-        // Even so the engine makes the profile's folder when a page opens a
-        // database; a folder that is always there leaves nothing behind.
+        // Even so the engine may make a folder under the profile's storage
+        // path when a page opens a database: under this one no folder can be
+        // made, by anyone.
+#ifdef Q_OS_UNIX
+        shared->setPersistentStoragePath(QStringLiteral("/dev/null"));
+#else
         shared->setPersistentStoragePath(QDir::rootPath());
+#endif
         g_pageScheme = new LocalFileScheme(shared);
         shared->installUrlSchemeHandler(LocalFileScheme::schemeName, g_pageScheme);
         shared->setUrlRequestInterceptor(new RequestFilter(shared));

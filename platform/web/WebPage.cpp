@@ -102,3 +102,7 @@ QStringList WebPage::chooseFiles(
         return QWebEnginePage::chooseFiles(mode, oldFiles, acceptedMimeTypes);
     return {};
 }
+
+void WebPage::javaScriptConsoleMessage(
+    JavaScriptConsoleMessageLevel, const QString &, int, const QString &)
+{ }

@@ -6,7 +6,7 @@
 
 // The rules that live on the page: no window of its own, no dialogs while
 // silent, refused credentials and permissions, no reading of local files
-// by script.
+// by script, no output.
 class WebPage final : public QWebEnginePage
 {
     Q_OBJECT
@@ -30,6 +30,10 @@ protected:
         const QString &defaultValue, QString *result) override;
     QStringList chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,
         const QStringList &acceptedMimeTypes) override;
+    // A page's console is its own business: nothing of it reaches the
+    // program's output, however much a page writes.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+        int lineNumber, const QString &sourceID) override;
 
 private:
     bool silent() const { return isSilent && isSilent(); }

@@ -11,7 +11,7 @@ fail() {
 wait_for_window() {
     local pid=$1 found
     for _ in $(seq 600); do
-        found=$(xdotool search --onlyvisible --pid "$pid" --name 'Morvellan' 2>/dev/null | head -n 1)
+        found=$(xdotool search --all --onlyvisible --pid "$pid" --name 'Morvellan' 2>/dev/null | head -n 1)
         [ -n "$found" ] && echo "$found" && return
         kill -0 "$pid" 2>/dev/null || return
         sleep 0.1

@@ -1,24 +1,41 @@
 #!/usr/bin/env bash
 # Chooses several recipes in the real program with a fresh, empty home
-# folder and checks that the program left nothing there, neither files nor
-# folders. The first page stores whatever a page can store. Run with a
-# session bus of its own and with none: either way the program works
-# (pages, type-to-select, the update hand-over) and writes nothing.
+# folder and checks that the program left nothing anywhere: not in the home
+# folder, the runtime folder, the root folder, the temporary folders or
+# shared memory, neither files nor folders. The first page stores whatever a
+# page can store. Run with a session bus of its own and with none, with a
+# runtime folder and without one (su, cron, ssh without a login), as root
+# and as another user: every way the program works (pages, type-to-select,
+# the update hand-over) and writes nothing.
+# Usage: nofiles.sh <program> [runtime|no-runtime] [root|user]
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 exe=$1
+runtime=${2:-runtime}
+user=${3:-root}
 
 home=$(mktemp -d)
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null; stop_listener; rm -rf "$home" "$work"' EXIT
 use_fresh_home "$home"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-if [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-    echo "with a session bus: $DBUS_SESSION_BUS_ADDRESS"
-else
-    echo "with no session bus"
+run_as=()
+if [ "$user" = user ]; then
+    # nobody, with the display's key and a home and runtime folder of its own
+    run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    chmod 755 "$work"
+    chown nobody:nogroup "$home"
+    cp "${XAUTHORITY:-$HOME/.Xauthority}" "$work/xauthority" 2>/dev/null && chown nobody "$work/xauthority"
+    export XAUTHORITY="$work/xauthority"
 fi
+if [ "$runtime" = runtime ]; then
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    [ "$user" = user ] && chown nobody:nogroup "$XDG_RUNTIME_DIR"
+else
+    unset XDG_RUNTIME_DIR
+fi
+echo "as ${run_as:+nobody}${run_as:-root}; ${XDG_RUNTIME_DIR:+runtime folder $XDG_RUNTIME_DIR}${XDG_RUNTIME_DIR:-no runtime folder};" \
+    "${DBUS_SESSION_BUS_ADDRESS:+a session bus}${DBUS_SESSION_BUS_ADDRESS:-no session bus}"
 
 # A browser that notes what it was handed.
 mkdir "$work/bin"
@@ -27,6 +44,7 @@ cat > "$work/bin/xdg-open" <<STANDIN
 printf '%s\n' "\$*" > "$work/handed-over"
 STANDIN
 chmod +x "$work/bin/xdg-open"
+[ "$user" = user ] && chown nobody:nogroup "$work"
 export PATH="$work/bin:$PATH"
 
 # The program with pages of its own beside it.
@@ -38,7 +56,7 @@ cat > "$work/txt/medic_wine1.html" <<PAGE
 const stored = [];
 const done = what => {
     stored.push(what);
-    if (stored.length === 5) new WebSocket('ws://127.0.0.1:$listener_port/stored');
+    if (stored.length === 7) new WebSocket('ws://127.0.0.1:$listener_port/stored');
 };
 const db = indexedDB.open('recipes', 1);
 db.onupgradeneeded = () => db.result.createObjectStore('wines');
@@ -49,10 +67,32 @@ try { localStorage.setItem('wine', 'x'); sessionStorage.setItem('wine', 'x'); } 
 document.cookie = 'wine=x; max-age=99999';
 done('storage');
 navigator.storage.persist().then(() => done('persist'), () => done('persist'));
+try {
+    openDatabase('wines', '1', 'wines', 100000).transaction(
+        t => t.executeSql('CREATE TABLE IF NOT EXISTS wine (name)'), () => done('sql'), () => done('sql'));
+} catch (e) { done('sql'); }
+try {
+    webkitRequestFileSystem(TEMPORARY, 1000,
+        fs => fs.root.getFile('wine', { create: true }, () => done('files'), () => done('files')), () => done('files'));
+} catch (e) { done('files'); }
 </script>
 PAGE
 
-start_program "$work/morvellan"
+# Every place a program could leave something, as it is before the start.
+places=(/ /tmp /var/tmp /dev/shm "$home" ${XDG_RUNTIME_DIR:+"$XDG_RUNTIME_DIR"})
+snapshot() {
+    local place
+    for place in "${places[@]}"; do
+        if [ "$place" = "$home" ] || [ "$place" = "${XDG_RUNTIME_DIR:-}" ]; then
+            find "$place" -mindepth 1
+        else
+            find "$place" -mindepth 1 -maxdepth 1
+        fi
+    done | sort
+}
+before=$(snapshot)
+
+start_program "${run_as[@]}" "$work/morvellan"
 
 # Titles 1, 3 and 5 by mouse, then a step down by keyboard.
 click_title "$window" 0
@@ -76,7 +116,7 @@ xdotool mousemove --window "$window" 800 481 click 1
 wait_for_exit "$pid"
 [ "$exit_code" = 0 ] || fail "exit code $exit_code"
 
-left=$(find "$home" -mindepth 1)
-[ -z "$left" ] || fail "the program left files or folders in the home folder:
+left=$(comm -13 <(echo "$before") <(snapshot))
+[ -z "$left" ] || fail "the program left files or folders:
 $left"
-echo "pages, type-to-select and the update hand-over worked; the home folder is still empty"
+echo "pages, type-to-select and the update hand-over worked; nothing left in ${places[*]}"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The page process in the real program: killed, the next choice shows its
-# page and the keys still go to the list; hung by a page's script, the next
-# choice still shows its page.
+# The page process in the real program: killed, the page on show comes back
+# by itself, the next choice shows its page and the keys still go to the
+# list; hung by a page's script, the next choice still shows its page.
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 exe=$1
@@ -19,28 +19,42 @@ cat > "$work/txt/medic_wine4.html" <<PAGE
 };</script>
 PAGE
 
-# Page processes are forked from the engine's zygote (itself inside the
-# sandbox's helper when the sandbox is on): the engine processes whose parent
-# is one too and that have no children of their own.
+# The program's page processes: its descendants that the engine started as
+# renderers.
 page_processes() {
-    local engine process
-    engine=$(pgrep -f -- '--type=zygote')
-    for process in $engine; do
-        grep -qx "$(ps -o ppid= -p "$process" | tr -d ' ')" <<< "$engine" \
-            && ! pgrep -P "$process" >/dev/null && echo "$process"
+    local process children=$pid descendants=
+    while [ -n "$children" ]; do
+        descendants="$descendants $children"
+        children=$(for process in $children; do pgrep -P "$process"; done)
+    done
+    for process in $descendants; do
+        grep -q -- '--type=renderer' "/proc/$process/cmdline" 2>/dev/null && echo "$process"
     done
 }
 
 start_program "$work/morvellan"
 
+# Waits for the nth report of a page being shown.
+wait_for_nth_report() {
+    for _ in $(seq 300); do
+        [ "$(grep -cx "$1" "$reports")" -ge "$2" ] && return
+        sleep 0.1
+    done
+    fail "no report '$1' for the $2nd time (got: $(tr '\n' ' ' < "$reports"))"
+}
+
 click_title "$window" 0
 wait_for_report /shown/1
-for process in $(page_processes); do kill -9 "$process"; done
+killed=$(page_processes)
+[ -n "$killed" ] || fail "no page process found"
+kill -9 $killed
+wait_for_nth_report /shown/1 2
+echo "page process $killed killed: page 1 came back by itself"
 xdotool key Down
 wait_for_report /shown/2
 xdotool key Down
 wait_for_report /shown/3
-echo "page process killed: the next choices showed pages 2 and 3, chosen with Down"
+echo "the next choices showed pages 2 and 3, chosen with Down"
 
 xdotool key Down
 wait_for_report /hanging
