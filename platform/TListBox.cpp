@@ -128,6 +128,11 @@ void TListBox::inputMethodEvent(QInputMethodEvent *event)
     // Only committed text searches; what is still being composed does not.
     if (!event->commitString().isEmpty())
         keyboardSearch(event->commitString());
+    // Where the candidate window goes, told again while a word is composed:
+    // Debian 13's ibus panel (Qt 6.8) draws it at the screen's corner until
+    // then, and told once more it does no harm elsewhere.
+    else if (!event->preeditString().isEmpty())
+        QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
     event->accept();
 }
 

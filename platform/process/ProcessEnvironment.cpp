@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 
 #ifdef Q_OS_UNIX
+#include <clocale>
+#include <langinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -28,10 +30,36 @@ bool IsUsersRuntimeFolder(const QByteArray &path)
 #endif
 }
 
+// The toolkit needs characters in UTF-8. Given a locale of another encoding
+// (none at all, say: LANG unset in a bare session or a service) Qt 6.8
+// switches to the same locale in UTF-8 itself, or else to C.UTF-8, and says
+// so, in this process and in every one of the engine's. The same switch,
+// made here for all of them, goes without a word.
+void SwitchToUtf8Characters()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    std::setlocale(LC_ALL, "");
+    if (qstricmp(nl_langinfo(CODESET), "UTF-8") == 0)
+        return;
+    QByteArray language = std::setlocale(LC_CTYPE, nullptr);
+    language.truncate(language.indexOf('@') >= 0 ? language.indexOf('@') : language.size());
+    language.truncate(language.indexOf('.') >= 0 ? language.indexOf('.') : language.size());
+    for (const QByteArray &locale : { language + ".UTF-8", QByteArray("C.UTF-8") }) {
+        if (std::setlocale(LC_CTYPE, locale.constData())) {
+            // LC_ALL, where it is set, outweighs LC_CTYPE.
+            qputenv(qEnvironmentVariableIsEmpty("LC_ALL") ? "LC_CTYPE" : "LC_ALL", locale);
+            qCDebug(lcProcess) << "characters in" << locale;
+            return;
+        }
+    }
+#endif
+}
+
 } // namespace
 
 void prepareProcessEnvironment()
 {
+    SwitchToUtf8Characters();
     // Without a session bus the first use of D-Bus would start one, which
     // writes into the user's home folder: the program does without.
     const QString sessionBus = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/bus");
@@ -53,6 +81,13 @@ RuntimeFolderStandIn::RuntimeFolderStandIn()
         return;
     }
     qCDebug(lcProcess) << "no runtime folder of the user's: standing in with" << m_folder->path();
+    // A Wayland display in the folder named (another user's, under sudo)
+    // is still reached, by its full path.
+    const QByteArray display = qgetenv("WAYLAND_DISPLAY");
+    if (!m_original.isEmpty() && !display.isEmpty() && !display.startsWith('/')) {
+        m_display = display;
+        qputenv("WAYLAND_DISPLAY", m_original + '/' + display);
+    }
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_folder->path()));
 }
 
@@ -64,4 +99,6 @@ RuntimeFolderStandIn::~RuntimeFolderStandIn()
         qputenv("XDG_RUNTIME_DIR", m_original);
     else
         qunsetenv("XDG_RUNTIME_DIR");
+    if (!m_display.isEmpty())
+        qputenv("WAYLAND_DISPLAY", m_display);
 }

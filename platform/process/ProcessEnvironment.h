@@ -28,5 +28,6 @@ public:
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
     QByteArray m_original;
+    QByteArray m_display;
     bool m_wasSet = false;
 };

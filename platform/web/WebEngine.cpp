@@ -15,13 +15,23 @@ QStringList prepareBeforeApplication()
     LocalFileScheme::registerScheme();
     // The engine's start-up report is for its developers, not for users;
     // so are the toolkit's and the engine's notes that OpenGL is missing,
-    // which the program turns off itself (below).
+    // which the program turns off itself (below), and those of the 6.8
+    // engine's look for a graphics card, which it makes whatever it is told
+    // and which has no other way to say nothing.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     static const QtMessageHandler next = qInstallMessageHandler(
         [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
             static const QLatin1String kExpected[] = {
                 QLatin1String("QXcbIntegration: Cannot create platform OpenGL context"),
                 QLatin1String("No suitable graphics backend found"),
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+                QLatin1String("QRhiGles2: Failed to create temporary context"),
+                QLatin1String("QXcbIntegration: Cannot create platform offscreen surface"),
+                QLatin1String("QRhiGles2: Failed to create context"),
+                QLatin1String("Failed to create Vulkan instance"),
+                QLatin1String("Failed to create platform Vulkan instance"),
+                QLatin1String("Unable to detect GPU vendor."),
+#endif
             };
             for (const QLatin1String &expected : kExpected) {
                 if (type == QtWarningMsg && message.startsWith(expected))

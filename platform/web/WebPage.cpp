@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QWebEngineFullScreenRequest>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QWebEnginePermission>
+#endif
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineSettings>
 
@@ -48,10 +51,15 @@ WebPage::WebPage(QWebEngineProfile *profile, QObject *parent)
         [](const QUrl &, QAuthenticator *auth) { *auth = QAuthenticator(); });
     connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
         [](const QUrl &, QAuthenticator *auth, const QString &) { *auth = QAuthenticator(); });
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    connect(this, &QWebEnginePage::permissionRequested, this,
+        [](QWebEnginePermission permission) { permission.deny(); });
+#else
     connect(this, &QWebEnginePage::featurePermissionRequested, this,
         [this](const QUrl &origin, Feature feature) {
             setFeaturePermission(origin, feature, PermissionDeniedByUser);
         });
+#endif
     connect(this, &QWebEnginePage::fullScreenRequested, this,
         [](QWebEngineFullScreenRequest request) { request.reject(); });
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,

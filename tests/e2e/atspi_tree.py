@@ -1,11 +1,17 @@
 #!/usr/bin/python3
 """Reads an application's accessible tree over AT-SPI, as a screen reader
 does, and prints it a node a line: role, name and text, indented by depth.
+The role is the role itself (push-button, say), not the name the library
+has for it, which differs between releases.
 Usage: atspi_tree.py <application name>; exit code 1 when no such
 application is on the accessibility bus."""
 import sys
 
 import pyatspi
+
+# Each role by the constant's own name (ROLE_PUSH_BUTTON: push-button).
+ROLES = {int(value): name[5:].lower().replace('_', '-') for name, value in vars(pyatspi).items()
+         if name.startswith('ROLE_') and isinstance(value, int)}
 
 
 def text_of(node):
@@ -17,7 +23,7 @@ def text_of(node):
 
 
 def walk(node, depth):
-    print('  ' * depth + f'{node.getRoleName()}|{node.name or ""}|{text_of(node)}')
+    print('  ' * depth + f'{ROLES.get(int(node.getRole()), "unknown")}|{node.name or ""}|{text_of(node)}')
     for index in range(node.childCount):
         child = node.getChildAtIndex(index)
         if child is not None:

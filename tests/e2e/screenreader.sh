@@ -54,7 +54,7 @@ $nodes"
 grep -A1 '^ *paragraph|' <<< "$page" | grep -q '|页面 1' || fail "no paragraph in the page view:
 $nodes"
 grep -q '^ *list|药酒方目录|' <<< "$nodes" || fail "no list"
-grep -q '^ *push button|退出|' <<< "$nodes" || fail "no 退出"
+grep -q '^ *push-button|退出|' <<< "$nodes" || fail "no 退出"
 echo "the screen reader reads the page under 药酒方内容: heading 第 1 方, paragraph 页面 1"
 [ "$(grep -c /shown/ "$reports")" = 1 ] || fail "reading the page chose another title: $(cat "$reports")"
 echo "reading it left the list's choice as it was"
