@@ -17,7 +17,7 @@ packages=(
 test_packages=(
     binutils-mingw-w64-i686 desktop-file-utils appstream lintian
     python3 x11-xserver-utils dbus-daemon dbus-x11
-    ibus ibus-libpinyin openbox weston qt6-wayland
+    ibus ibus-libpinyin openbox weston qt6-wayland sway cage mutter kwin-wayland
     at-spi2-core python3-pyatspi
 )
 

@@ -21,18 +21,18 @@ QStringList prepareBeforeApplication()
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     static const QtMessageHandler next = qInstallMessageHandler(
         [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
-            static const QLatin1String kExpected[] = {
-                QLatin1String("QXcbIntegration: Cannot create platform OpenGL context"),
-                QLatin1String("No suitable graphics backend found"),
+            static const QLatin1String kExpected[]
+                = { QLatin1String("QXcbIntegration: Cannot create platform OpenGL context"),
+                      QLatin1String("No suitable graphics backend found"),
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-                QLatin1String("QRhiGles2: Failed to create temporary context"),
-                QLatin1String("QXcbIntegration: Cannot create platform offscreen surface"),
-                QLatin1String("QRhiGles2: Failed to create context"),
-                QLatin1String("Failed to create Vulkan instance"),
-                QLatin1String("Failed to create platform Vulkan instance"),
-                QLatin1String("Unable to detect GPU vendor."),
+                      QLatin1String("QRhiGles2: Failed to create temporary context"),
+                      QLatin1String("QXcbIntegration: Cannot create platform offscreen surface"),
+                      QLatin1String("QRhiGles2: Failed to create context"),
+                      QLatin1String("Failed to create Vulkan instance"),
+                      QLatin1String("Failed to create platform Vulkan instance"),
+                      QLatin1String("Unable to detect GPU vendor."),
 #endif
-            };
+                  };
             for (const QLatin1String &expected : kExpected) {
                 if (type == QtWarningMsg && message.startsWith(expected))
                     return;

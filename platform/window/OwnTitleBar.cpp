@@ -1,9 +1,20 @@
 #include "OwnTitleBar.h"
 
+#include "Logging.h"
 #include "TitleBar.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QScreen>
 #include <QWidget>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
+
+namespace {
+
+constexpr Qt::WindowStates kTakenOver = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+} // namespace
 
 void OwnTitleBar::attach(QWidget *window)
 {
@@ -15,31 +26,56 @@ OwnTitleBar::OwnTitleBar(QWidget *window)
     : QObject(window)
     , m_window(window)
     , m_size(window->size() + QSize(0, TitleBar::Height))
+    , m_state(window->windowState())
 {
-    // A fixed size stays out of the window's description: the toolkit would
-    // hold a maximised window to it, which the compositor takes for an error
-    // and ends the program. (Any title bar button asks the toolkit for its
-    // title bar.)
+    // (Any title bar button asks the toolkit for its title bar.)
     window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     const QList<QWidget *> controls = window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     for (QWidget *control : controls)
         control->move(control->pos() + QPoint(0, TitleBar::Height));
     m_titleBar = new TitleBar(window);
-    window->setMinimumSize(m_size);
-    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    window->resize(m_size);
+    window->setFixedSize(m_size);
     m_titleBar->setGeometry(0, 0, m_size.width(), TitleBar::Height);
     window->installEventFilter(this);
 }
 
 bool OwnTitleBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::Resize) {
+    if (watched != m_window)
+        return false;
+    if (event->type() == QEvent::WindowStateChange) {
+        const Qt::WindowStates was = m_state;
+        m_state = m_window->windowState();
+        qCDebug(lcWindow) << "state:" << was << "->" << m_state;
+        // The toolkit (Qt 6.4 and 6.8 on Wayland, where no compositor tells a
+        // window it is minimised) takes the minimised state back at once,
+        // without saying it was minimised: the controls it hid then stay
+        // hidden, the page among them, and draw no more. Said here.
+        if ((was & Qt::WindowMinimized) && !(m_state & Qt::WindowMinimized)
+            && !(static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized))
+            QCoreApplication::postEvent(m_window, new QWindowStateChangeEvent(Qt::WindowMinimized));
+        followState();
+    } else if (event->type() == QEvent::Resize) {
         m_titleBar->setGeometry(0, 0, m_window->width(), TitleBar::Height);
-        // Only a compositor's state makes the window larger.
-        if (!(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
-            && m_window->size() != m_size)
-            m_window->resize(m_size);
     }
     return false;
+}
+
+void OwnTitleBar::followState()
+{
+    const Qt::WindowStates state = m_window->windowState();
+    m_titleBar->setRestorable(state & kTakenOver);
+    if (state & kTakenOver) {
+        // The toolkit holds the window to its largest size even where the
+        // compositor has set another, which a strict compositor takes for an
+        // error: the size the state gives, as the screen tells it.
+        const QRect area = (state & Qt::WindowFullScreen) ? m_window->screen()->geometry()
+                                                          : m_window->screen()->availableGeometry();
+        qCDebug(lcWindow) << "taken over:" << area.size();
+        // (Through the window: a widget resized forgets the state.)
+        m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        m_window->windowHandle()->resize(area.size());
+    } else if (!(state & Qt::WindowMinimized)) {
+        m_window->setFixedSize(m_size);
+    }
 }

@@ -9,9 +9,13 @@ class QWidget;
 // Where the toolkit would draw the title bar itself (Wayland without server
 // decorations) and always offers to maximise there, a fixed-size window gets
 // a title bar of its own above its controls, with minimise and close only.
-// Whatever state the compositor puts the window in (maximised, full
-// screen), the controls keep their places from the top-left corner; when the
-// state ends, the window returns to its size.
+//
+// Its size is announced as fixed (equal smallest and largest size), which
+// is what tiling compositors read to float a window rather than tile it.
+// Whatever state a compositor puts the window in all the same (maximised,
+// full screen), it takes the size asked for, with the controls in their
+// places from the top-left corner, and a way back in its title bar; when
+// the state ends, the window returns to its fixed size.
 class OwnTitleBar final : public QObject
 {
     Q_OBJECT
@@ -26,7 +30,10 @@ protected:
 private:
     explicit OwnTitleBar(QWidget *window);
 
+    void followState();
+
     QWidget *m_window;
     TitleBar *m_titleBar;
     QSize m_size;
+    Qt::WindowStates m_state;
 };

@@ -11,12 +11,19 @@
 namespace {
 
 // The position asked for is the window's own, not its frame's: window
-// managers differ in where they put a frame asked for.
+// managers differ in where they put a frame asked for. On a screen too
+// small for it, the frame's top-left corner (its title bar and close box)
+// stays on the work area.
 void CentreOnScreen(QWidget *window)
 {
     const QMargins margins = window->windowHandle()->frameMargins();
+    const QRect area = window->screen()->availableGeometry();
     QRect frame(QPoint(), window->size().grownBy(margins));
-    frame.moveCenter(window->screen()->availableGeometry().center());
+    frame.moveCenter(area.center());
+    if (frame.width() > area.width())
+        frame.moveLeft(area.left());
+    if (frame.height() > area.height())
+        frame.moveTop(area.top());
     window->setGeometry(
         QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), window->size()));
 }

@@ -27,6 +27,9 @@ TitleBar::TitleBar(QWidget *window)
     layout->addWidget(m_caption, 1);
     QToolButton *minimise = addButton(QStyle::SP_TitleBarMinButton, QStringLiteral("最小化"));
     connect(minimise, &QToolButton::clicked, this, [this] { m_window->showMinimized(); });
+    m_restore = addButton(QStyle::SP_TitleBarNormalButton, QStringLiteral("还原"));
+    m_restore->hide();
+    connect(m_restore, &QToolButton::clicked, this, [this] { m_window->showNormal(); });
     QToolButton *close = addButton(QStyle::SP_TitleBarCloseButton, QStringLiteral("关闭"));
     connect(close, &QToolButton::clicked, this, [this] { m_window->close(); });
     m_caption->setText(window->windowTitle());
@@ -42,8 +45,21 @@ bool TitleBar::eventFilter(QObject *watched, QEvent *event)
 
 void TitleBar::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
+    // A window that fills what it was given stays; and a move would take
+    // the second click of a double click.
+    if (event->button() == Qt::LeftButton && !m_restore->isVisibleTo(this))
         m_window->windowHandle()->startSystemMove();
+}
+
+void TitleBar::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_restore->isVisibleTo(this))
+        m_window->showNormal();
+}
+
+void TitleBar::setRestorable(bool restorable)
+{
+    m_restore->setVisible(restorable);
 }
 
 void TitleBar::paintEvent(QPaintEvent *)

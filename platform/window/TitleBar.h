@@ -7,7 +7,9 @@ class QToolButton;
 
 // A title bar of the program's own, for where the window system leaves it to
 // the program: the icon, the caption, minimise and close; dragging it moves
-// the window. Nothing maximises.
+// the window. Nothing maximises; a window that the window system has
+// maximised or put in full screen gets a restore button as well, and a
+// double click on the bar restores it too.
 class TitleBar final : public QWidget
 {
     Q_OBJECT
@@ -17,9 +19,12 @@ public:
 
     explicit TitleBar(QWidget *window);
 
+    void setRestorable(bool restorable);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -27,4 +32,5 @@ private:
 
     QWidget *m_window;
     QLabel *m_caption;
+    QToolButton *m_restore;
 };

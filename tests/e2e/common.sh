@@ -98,8 +98,8 @@ with open(sys.argv[1], "a") as out:
 }
 
 stop_listener() {
-    kill "$listener_pid" 2>/dev/null
-    rm -f "$reports" "$reports.port"
+    [ -n "${listener_pid:-}" ] && kill "$listener_pid" 2>/dev/null
+    [ -n "${reports:-}" ] && rm -f "$reports" "$reports.port"
 }
 
 # Waits up to 30 s for a report that matches a pattern (grep -x).
@@ -126,4 +126,25 @@ PAGE
 # Clicks the title in row N (0-based, the list scrolled to the top).
 click_title() {
     xdotool mousemove --window "$1" 100 $((37 + 19 * $2 + 9)) click 1
+}
+
+# Prints where the first run of pixels of a colour (rrggbb) starts in a
+# picture, and how many pixels of it follow in that line: "x y length";
+# nothing when the colour is not there.
+first_line_of_colour() {
+    convert "$1" -depth 8 rgb:- | python3 -c '
+import sys
+width = int(sys.argv[1])
+colour = bytes.fromhex(sys.argv[2])
+data = sys.stdin.buffer.read()
+at = data.find(colour)
+while at >= 0 and at % 3:
+    at = data.find(colour, at + 1)
+if at >= 0:
+    x, y = at // 3 % width, at // 3 // width
+    length = 0
+    while x + length < width and data[at + 3 * length:at + 3 * length + 3] == colour:
+        length += 1
+    print(x, y, length)
+' "$(identify -format %w "$1")" "$2"
 }
