@@ -1,10 +1,14 @@
 #include "TForm.h"
 
+#include "widgets/Accessibility.h"
+
 #include <QCloseEvent>
 
 TForm::TForm(QWidget *parent)
     : QWidget(parent)
-{ }
+{
+    describeShownControlsOnly("TForm");
+}
 
 void TForm::closeEvent(QCloseEvent *event)
 {

@@ -1,6 +1,7 @@
 #include "TListBox.h"
 
 #include "widgets/RowDelegate.h"
+#include "widgets/SpokenText.h"
 #include "widgets/TypeToSelect.h"
 
 #include <QAccessible>
@@ -24,6 +25,15 @@ TListBox::TListBox(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Titles are found by what an input method commits.
     setAttribute(Qt::WA_InputMethodEnabled);
+    // Each item is read out as it is meant to be heard.
+    connect(model(), &QAbstractItemModel::rowsInserted, this,
+        [this](const QModelIndex &, int first, int last) {
+            for (int row = first; row <= last; ++row) {
+                const QString spoken = spokenText(item(row)->text());
+                if (spoken != item(row)->text())
+                    item(row)->setData(Qt::AccessibleTextRole, spoken);
+            }
+        });
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         if (ItemIndex() >= 0 && OnClick)
             OnClick(this);

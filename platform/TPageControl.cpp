@@ -1,10 +1,13 @@
 #include "TPageControl.h"
 
+#include "widgets/Accessibility.h"
 #include "widgets/ButtonTabBar.h"
 
 TPageControl::TPageControl(QWidget *parent)
     : QTabWidget(parent)
-{ }
+{
+    describePageControls();
+}
 
 void TPageControl::setTabStyle(TabStyle style)
 {

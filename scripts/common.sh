@@ -18,7 +18,7 @@ test_packages=(
     binutils-mingw-w64-i686 desktop-file-utils appstream lintian
     python3 x11-xserver-utils dbus-daemon dbus-x11
     ibus ibus-libpinyin openbox weston qt6-wayland sway cage mutter kwin-wayland
-    at-spi2-core python3-pyatspi
+    at-spi2-core python3-pyatspi orca
 )
 
 # Installs only what is missing: no root and no sudo needed when everything

@@ -3,6 +3,7 @@
 #include "TStyleManager.h"
 #include "TestSupport.h"
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QGlyphRun>
 #include <QHelpEvent>
@@ -65,6 +66,9 @@ private slots:
     void tabsAreButtonsInAnyLook();
     void theFocusedButtonIsMarked();
     void errorBoxesHaveFullSizeButtons();
+    void screenReadersHearTitlesAsMeant_data();
+    void screenReadersHearTitlesAsMeant();
+    void screenReadersMeetOnlyWhatShows();
 
 private:
     void UseLook(bool silver);
@@ -376,6 +380,72 @@ void TestMainWindow::errorBoxesHaveFullSizeButtons()
     });
     Application->ShowException(QStringLiteral("the handler failed"));
     QCOMPARE(button, m_form->Button1->size());
+}
+
+void TestMainWindow::screenReadersHearTitlesAsMeant_data()
+{
+    // The accessible name of a title; the list shows the title as it is.
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("heard");
+    QTest::newRow("plain") << 3 << QStringLiteral("阿胶酒");
+    QTest::newRow("ideographic space kept") << 57 << QStringLiteral("萆\u3000杜仲酒-（痹证）");
+    for (const int page : { 79, 113, 132 })
+        QTest::addRow("U+E81F heard as 㖞 (%d)", page)
+            << page
+            << QString(Catalogue::Titles().at(page - 1))
+                   .replace(QChar(0xE81F), QStringLiteral("㖞"));
+    QTest::newRow("trailing space kept")
+        << 154 << QStringLiteral("大豆酒方（四）-（痈疽、疮疡、发背） ");
+}
+
+void TestMainWindow::screenReadersHearTitlesAsMeant()
+{
+    QFETCH(int, page);
+    QFETCH(QString, heard);
+    TListBox *list = m_form->ListBox1;
+    QAccessibleInterface *listInterface = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(listInterface);
+    QAccessibleInterface *item = listInterface->child(page - 1);
+    QVERIFY(item);
+    QCOMPARE(item->text(QAccessible::Name), heard);
+    QCOMPARE(list->item(page - 1)->text(), Catalogue::Titles().at(page - 1));
+}
+
+void TestMainWindow::screenReadersMeetOnlyWhatShows()
+{
+    // The tab bar holds its two tabs, the one in front selected, and the
+    // About tab describes its page by the host it shows; the window holds
+    // no control that never shows (the version box).
+    QAccessibleInterface *bar
+        = QAccessible::queryAccessibleInterface(m_form->PageControl1->tabBar());
+    QVERIFY(bar);
+    QCOMPARE(bar->role(), QAccessible::PageTabList);
+    QCOMPARE(bar->childCount(), 2);
+    QCOMPARE(bar->child(0)->text(QAccessible::Name), QStringLiteral("中医药酒"));
+    QCOMPARE(bar->child(0)->role(), QAccessible::PageTab);
+    QVERIFY(bar->child(0)->state().selected);
+    QVERIFY(!bar->child(1)->state().selected);
+    QCOMPARE(bar->child(1)->text(QAccessible::Description), QStringLiteral(MORVELLAN_HOST_TEXT));
+    QCOMPARE(bar->indexOfChild(bar->child(1)), 1);
+
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_form.get());
+    QVERIFY(window);
+    QStringList children;
+    for (int index = 0; index < window->childCount(); ++index) {
+        QAccessibleInterface *child = window->child(index);
+        QCOMPARE(window->indexOfChild(child), index);
+        children.append(QString::fromLatin1(child->object()->metaObject()->className()));
+    }
+    QVERIFY2(!children.contains(u"QLineEdit"), qPrintable(children.join(u", ")));
+    QVERIFY2(children.contains(u"TPageControl") && children.contains(u"QPushButton"),
+        qPrintable(children.join(u", ")));
+
+    // Nor does a screen reader pass a "layered pane" on its way into a page.
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(m_form->ListBox1);
+    for (QAccessibleInterface *up = list->parent(); up && up->object() != m_form.get();
+         up = up->parent())
+        QVERIFY2(up->role() != QAccessible::LayeredPane,
+            up->object() ? up->object()->metaObject()->className() : "?");
 }
 
 MORVELLAN_TEST_MAIN(TestMainWindow)

@@ -1,5 +1,6 @@
 #include "ButtonTabBar.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -48,6 +49,25 @@ void ButtonTabBar::paintEvent(QPaintEvent *)
             option.state |= QStyle::State_MouseOver;
         style()->drawControl(QStyle::CE_PushButton, &option, &painter, m_model);
     }
+}
+
+void ButtonTabBar::focusInEvent(QFocusEvent *event)
+{
+    QTabBar::focusInEvent(event);
+    // What has the focus is the tab in front, as a screen reader should say,
+    // not the bar (which the toolkit reports once this has run).
+    if (!QAccessible::isActive())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!hasFocus() || currentIndex() < 0)
+                return;
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(currentIndex());
+            QAccessible::updateAccessibility(&focus);
+        },
+        Qt::QueuedConnection);
 }
 
 QRect ButtonTabBar::buttonRect(int index) const

@@ -1,0 +1,226 @@
+#include "Accessibility.h"
+
+#include "ButtonTabBar.h"
+
+#include <QAccessibleWidget>
+#include <QLabel>
+#include <QList>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+namespace {
+
+// One tab of a tab bar.
+class TabAccessible final : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    TabAccessible(QTabBar *bar, int index)
+        : m_bar(bar)
+        , m_index(index)
+    { }
+
+    bool isValid() const override { return m_bar && m_index < m_bar->count(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_bar->window()->windowHandle(); }
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_bar);
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid())
+            return {};
+        if (t == QAccessible::Name)
+            return m_bar->tabText(m_index);
+        if (t == QAccessible::Description)
+            return pageText();
+        return {};
+    }
+    void setText(QAccessible::Text, const QString &) override { }
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect tab = m_bar->tabRect(m_index);
+        return QRect(m_bar->mapToGlobal(tab.topLeft()), tab.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.focusable = true;
+        state.selectable = true;
+        if (!isValid())
+            return state;
+        const bool current = m_index == m_bar->currentIndex();
+        state.selected = current;
+        state.focused = current && m_bar->hasFocus();
+        state.invisible = !m_bar->isVisible();
+        return state;
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface
+            ? static_cast<QAccessibleActionInterface *>(this)
+            : nullptr;
+    }
+
+    QStringList actionNames() const override { return { pressAction() }; }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() && isValid())
+            m_bar->setCurrentIndex(m_index);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    // The text a page shows in labels, which take no focus and so are never
+    // read otherwise (the About page's host, say).
+    QString pageText() const
+    {
+        const auto *control = qobject_cast<QTabWidget *>(m_bar->parent());
+        const QWidget *page = control ? control->widget(m_index) : nullptr;
+        if (!page)
+            return {};
+        QStringList texts;
+        for (const QLabel *label : page->findChildren<QLabel *>()) {
+            if (!label->isHidden() && !label->text().isEmpty())
+                texts.append(label->text());
+        }
+        return texts.join(u' ');
+    }
+
+    QPointer<QTabBar> m_bar;
+    int m_index;
+};
+
+class TabBarAccessible final : public QAccessibleWidget
+{
+public:
+    explicit TabBarAccessible(QTabBar *bar)
+        : QAccessibleWidget(bar, QAccessible::PageTabList)
+    { }
+
+    ~TabBarAccessible() override
+    {
+        for (QAccessibleInterface *tab : std::as_const(m_tabs)) {
+            if (tab)
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(tab));
+        }
+    }
+
+    int childCount() const override { return bar()->count(); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= bar()->count())
+            return nullptr;
+        if (m_tabs.size() <= index)
+            m_tabs.resize(index + 1, nullptr);
+        if (!m_tabs[index]) {
+            m_tabs[index] = new TabAccessible(bar(), index);
+            QAccessible::registerAccessibleInterface(m_tabs[index]);
+        }
+        return m_tabs[index];
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return int(m_tabs.indexOf(const_cast<QAccessibleInterface *>(child)));
+    }
+
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const int index = bar()->tabAt(bar()->mapFromGlobal(QPoint(x, y)));
+        return index >= 0 ? child(index) : nullptr;
+    }
+
+private:
+    QTabBar *bar() const { return static_cast<QTabBar *>(widget()); }
+
+    mutable QList<QAccessibleInterface *> m_tabs;
+};
+
+// A window's controls, less those hidden for good (hidden while the window
+// shows): a screen reader need not meet them.
+class ShownControlsAccessible final : public QAccessibleWidget
+{
+public:
+    explicit ShownControlsAccessible(QWidget *window)
+        : QAccessibleWidget(window, window->isWindow() ? QAccessible::Window : QAccessible::Client)
+    { }
+
+    int childCount() const override { return int(controls().size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> shown = controls();
+        return index >= 0 && index < shown.size()
+            ? QAccessible::queryAccessibleInterface(shown[index])
+            : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child ? int(controls().indexOf(qobject_cast<QWidget *>(child->object()))) : -1;
+    }
+
+private:
+    QList<QWidget *> controls() const
+    {
+        QList<QWidget *> shown;
+        for (QObject *object : widget()->children()) {
+            auto *control = qobject_cast<QWidget *>(object);
+            if (control && !control->isWindow() && !control->isHidden())
+                shown.append(control);
+        }
+        return shown;
+    }
+};
+
+QList<QByteArray> &ShownOnlyClasses()
+{
+    static QList<QByteArray> classes;
+    return classes;
+}
+
+QAccessibleInterface *Describe(const QString &className, QObject *object)
+{
+    if (auto *stack = qobject_cast<QStackedWidget *>(object);
+        stack && className == u"QStackedWidget" && qobject_cast<QTabWidget *>(stack->parent()))
+        return new QAccessibleWidget(stack, QAccessible::Client); // layout: passed over
+    if (auto *bar = qobject_cast<ButtonTabBar *>(object); bar && className == u"ButtonTabBar")
+        return new TabBarAccessible(bar);
+    if (auto *window = qobject_cast<QWidget *>(object);
+        window && ShownOnlyClasses().contains(className.toLatin1()))
+        return new ShownControlsAccessible(window);
+    return nullptr;
+}
+
+void InstallOnce()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(Describe);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace
+
+void describePageControls()
+{
+    InstallOnce();
+}
+
+void describeShownControlsOnly(const char *windowClass)
+{
+    InstallOnce();
+    if (!ShownOnlyClasses().contains(windowClass))
+        ShownOnlyClasses().append(windowClass);
+}
