@@ -46,10 +46,11 @@ install_packages() {
         apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# Both scripts configure the build alike, so that neither undoes the other's
-# build; each then builds what it needs.
+# Both scripts configure the build alike, through a preset of
+# CMakePresets.json, so that neither undoes the other's build; each then
+# builds what it needs.
 configure() {
-    echo "== Configuring $build"
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@" >/dev/null
+    local preset=${1:-default}
+    echo "== Configuring with the preset '$preset'"
+    (cd "$root" && cmake --preset "$preset" >/dev/null)
 }

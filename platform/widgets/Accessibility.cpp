@@ -189,16 +189,21 @@ QList<QByteArray> &ShownOnlyClasses()
     return classes;
 }
 
+// Asked for every object, under each of its classes' names in turn, and
+// some objects are still being made or taken apart when asked: the name is
+// looked at first, the object only for a name of ours.
 QAccessibleInterface *Describe(const QString &className, QObject *object)
 {
-    if (auto *stack = qobject_cast<QStackedWidget *>(object);
-        stack && className == u"QStackedWidget" && qobject_cast<QTabWidget *>(stack->parent()))
-        return new QAccessibleWidget(stack, QAccessible::Client); // layout: passed over
-    if (auto *bar = qobject_cast<ButtonTabBar *>(object); bar && className == u"ButtonTabBar")
-        return new TabBarAccessible(bar);
-    if (auto *window = qobject_cast<QWidget *>(object);
-        window && ShownOnlyClasses().contains(className.toLatin1()))
-        return new ShownControlsAccessible(window);
+    if (className == u"QStackedWidget") {
+        auto *stack = static_cast<QStackedWidget *>(object);
+        if (qobject_cast<QTabWidget *>(stack->parent()))
+            return new QAccessibleWidget(stack, QAccessible::Client); // layout: passed over
+        return nullptr;
+    }
+    if (className == u"ButtonTabBar")
+        return new TabBarAccessible(static_cast<ButtonTabBar *>(object));
+    if (ShownOnlyClasses().contains(className.toLatin1()))
+        return new ShownControlsAccessible(static_cast<QWidget *>(object));
     return nullptr;
 }
 

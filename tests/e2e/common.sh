@@ -28,6 +28,33 @@ start_program() {
     [ -n "$window" ] || fail "no window shown: $*"
 }
 
+# Waits until the program's web engine has started (it does so once the
+# window has been drawn): the engine's processes are among its descendants.
+wait_for_engine() {
+    local _ process children descendants
+    for _ in $(seq 300); do
+        children=$1 descendants=
+        while [ -n "$children" ]; do
+            descendants="$descendants $children"
+            children=$(for process in $children; do pgrep -P "$process"; done)
+        done
+        for process in $descendants; do
+            grep -q -- '--type=zygote' "/proc/$process/cmdline" 2>/dev/null && return
+        done
+        kill -0 "$1" 2>/dev/null || fail "the program ended before its web engine started"
+        sleep 0.1
+    done
+    fail "the web engine did not start"
+}
+
+# Ends the program as a user does, with 退出, and checks it ended well: so
+# that what runs at a normal end (a leak check, say) runs.
+quit_program() {
+    xdotool mousemove --window "$window" 800 481 click 1
+    wait_for_exit "$pid"
+    [ "$exit_code" = 0 ] || fail "exit code $exit_code after 退出"
+}
+
 # Points HOME and the XDG folders into a fresh, empty folder.
 use_fresh_home() {
     export HOME="$1" XDG_CONFIG_HOME="$1/.config" XDG_CACHE_HOME="$1/.cache" \

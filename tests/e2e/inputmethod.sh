@@ -103,3 +103,4 @@ commit danggui
 xdotool key Return
 wait_for_report "/typed/$(python3 -c 'import urllib.parse; print(urllib.parse.quote("当归"))')"
 echo "the page's text field took 当归 from the input method"
+quit_program

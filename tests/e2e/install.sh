@@ -31,3 +31,5 @@ start_program env PATH="$prefix/bin:$PATH" morvellan
 title=$(window_title "$window")
 [ "$title" = "Morvellan1.01.20160123" ] || fail "window title is '$title'"
 echo "the installed program, started as 'morvellan' from $elsewhere, shows '$title'"
+quit_program
+echo "退出 ended it with exit code 0"

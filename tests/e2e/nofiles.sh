@@ -116,7 +116,11 @@ xdotool mousemove --window "$window" 800 481 click 1
 wait_for_exit "$pid"
 [ "$exit_code" = 0 ] || fail "exit code $exit_code"
 
-left=$(comm -13 <(echo "$before") <(snapshot))
+# What is there after the end and still there a moment later (other
+# programs on a busy machine come and go in /tmp meanwhile).
+after=$(snapshot)
+sleep 2
+left=$(comm -13 <(echo "$before") <(comm -12 <(echo "$after") <(snapshot)))
 [ -z "$left" ] || fail "the program left files or folders:
 $left"
 echo "pages, type-to-select and the update hand-over worked; nothing left in ${places[*]}"

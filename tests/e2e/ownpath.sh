@@ -26,10 +26,14 @@ cp "$exe" ./morvellan
 write_announcing_pages txt 1
 readlink /proc/self/cwd >/dev/null 2>&1 && fail "the system still reports this folder's path"
 
-start_program env PATH="$work/other:$PATH" ./morvellan
+start_program env PATH="$work/other:$PATH" QT_LOGGING_RULES="morvellan.web.debug=true" \
+    ./morvellan 2> "$work/program.log"
+wait_for_engine "$pid"
 click_title "$window" 0
-# A page is shown within a second or two; no page may be shown at all.
-sleep 5
+# The page scheme says when it refuses the page asked for; by then no page
+# may have been shown.
+for _ in $(seq 300); do grep -q 'refused' "$work/program.log" && break; sleep 0.1; done
+grep -q 'refused' "$work/program.log" || fail "no page refused: $(cat "$work/program.log")"
 [ -s "$reports" ] && fail "a page was read: $(tr '\n' ' ' < "$reports")"
 kill -0 "$pid" || fail "the program ended"
 xdotool mousemove --window "$window" 800 481 click 1

@@ -58,7 +58,7 @@ for _ in $(seq 200); do
 done
 [ "${shown:-0}" -ge 1 ] || fail "the page of title 3 was not shown"
 echo "the installed program, started as 'morvellan' from $work/elsewhere, shows the page 阿胶酒"
-kill "$pid"
+quit_program
 
 # Warnings too: a Debian maintainer would accept none of those lintian gives.
 lintian --fail-on error,warning --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 \

@@ -61,4 +61,4 @@ wait_for_report /hanging
 xdotool key Down
 wait_for_report /shown/5
 echo "page 4 hung its process: Down still showed page 5"
-kill -0 "$pid" || fail "the program ended"
+quit_program

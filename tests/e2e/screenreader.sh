@@ -39,6 +39,7 @@ tree=$(dirname "$0")/atspi_tree.py
 if [ "$reader" = off ]; then
     "$tree" morvellan >/dev/null && fail "without a screen reader the program is on the accessibility bus"
     echo "no screen reader: nothing of the program on the accessibility bus"
+    quit_program
     exit 0
 fi
 
@@ -58,3 +59,4 @@ grep -q '^ *push-button|退出|' <<< "$nodes" || fail "no 退出"
 echo "the screen reader reads the page under 药酒方内容: heading 第 1 方, paragraph 页面 1"
 [ "$(grep -c /shown/ "$reports")" = 1 ] || fail "reading the page chose another title: $(cat "$reports")"
 echo "reading it left the list's choice as it was"
+quit_program

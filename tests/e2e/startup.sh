@@ -33,7 +33,7 @@ echo "window '$title', $size"
 
 # The web engine starts after the first paint; the window must stay the same
 # window (made again, it would flicker and lose its place).
-sleep 2
+wait_for_engine "$pid"
 xprop -id "$window" WM_NAME >/dev/null 2>&1 || fail "the window was made again after it showed"
 xdotool windowfocus --sync "$window"
 sleep 0.5

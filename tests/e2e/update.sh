@@ -26,7 +26,7 @@ click_exit() { xdotool mousemove --window "$window" 800 481 click 1; }
 # Starts the program with the given PATH; sets pid and window.
 start_with_path() {
     start_program env PATH="$1" "$exe"
-    sleep 1
+    wait_for_engine "$pid"
 }
 
 # Checks that the program still runs with its one window, then closes it
@@ -56,12 +56,14 @@ echo "the browser got the user's environment: $(wc -l < "$work/environment") var
 click_update
 for _ in $(seq 100); do [ "$(wc -l < "$record")" = 2 ] && break; sleep 0.1; done
 [ "$(wc -l < "$record")" = 2 ] || fail "a second click handed over $(($(wc -l < "$record") - 1)) times"
+# Nothing to wait for but time: no third hand-over, no window.
 sleep 1
 one_window_then_exit "with a browser"
 
 # No browser anywhere: an empty folder is all of PATH.
 start_with_path "$work/empty"
 click_update
+# Nothing to wait for but time: no window comes.
 sleep 2
 one_window_then_exit "without a browser"
 echo "without a browser: nothing shown, and 退出 still works"
