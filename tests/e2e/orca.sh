@@ -89,34 +89,34 @@ refuse() {
 press() { mark; xdotool key "$@"; }
 
 # 1. The window and the focused button (a "push button" in Debian 12's
-#    Orca, a "button" in Debian 13's).
-expect "Morvellan1.01.20160123" "退出 " "button."
+#    Orca, a "button" in Debian 13's, which also leaves some full stops out).
+expect "Morvellan1.01.20160123" "退出 " "button"
 # The web engine starts once the window has been drawn: keys after that.
 for _ in $(seq 300); do pgrep -f -- '--type=zygote' > /dev/null && break; sleep 0.1; done
 # 2. The keyboard cycle.
 press Tab
-expect "软件更新 " "button."
+expect "软件更新 " "button"
 press Tab
-expect "中医药酒 page tab." "1 of 2."
+expect "中医药酒 page tab" "1 of 2"
 press Tab
-expect "药酒方目录." "List with 200 items."
+expect "药酒方目录" "List with 200 items"
 refuse "layered pane"
 # 3. The titles.
 press Down
-expect "《伤科补要》药酒方-（跌打损伤）" "1 of 200."
+expect "《伤科补要》药酒方-（跌打损伤）" "1 of 200"
 press Down
-expect "《太平圣惠方》-（祛黧黑斑）" "2 of 200."
+expect "《太平圣惠方》-（祛黧黑斑）" "2 of 200"
 # Type-to-select by keys that type 阿, 萆, 蚕沙酒方, as a keyboard layout can.
 xmodmap -e "keycode 93 = U963F" -e "keycode 97 = U8406" -e "keycode 103 = U8695" \
     -e "keycode 120 = U6C99" -e "keycode 132 = U9152" -e "keycode 149 = U65B9"
 press U963F
-expect "阿胶酒" "3 of 200."
+expect "阿胶酒" "3 of 200"
 sleep 0.6
 press U8406
-expect "萆　杜仲酒-（痹证）" "57 of 200."
+expect "萆　杜仲酒-（痹证）" "57 of 200"
 sleep 0.6
 press U8695 U6C99 U9152 U65B9
-expect "蚕沙酒方-（口眼㖞斜）" "79 of 200."
+expect "蚕沙酒方-（口眼㖞斜）" "79 of 200"
 # 4. Into the page and out again.
 press Tab
 expect "document web"
@@ -124,9 +124,9 @@ press Tab
 expect "退出 "
 # 5. The About tab.
 press Tab Tab
-expect "中医药酒 page tab."
+expect "中医药酒 page tab"
 press Right
-expect "关于 page tab." "2 of 2." "$host"
+expect "关于 page tab" "2 of 2" "$host"
 press shift+Tab shift+Tab Return
 wait_for_exit "$pid"
 [ "$exit_code" = 0 ] || fail "exit code $exit_code"
