@@ -51,7 +51,7 @@ private:
 
     void FirstChoice()
     {
-        m_shown = new PageShown(Form1->WebBrowser1->view());
+        m_shown = new PageShown(qobject_cast<QWebEngineView *>(Form1->WebBrowser1->view()));
         Choose(1, [this](double ms, bool ok) {
             Report(QStringLiteral("first_choice_to_page_ms"), ms);
             Report(QStringLiteral("start_to_first_page_ms"), SinceStartMs());
@@ -100,7 +100,7 @@ private:
     // second by default.
     void Sweep()
     {
-        QWebEngineView *view = Form1->WebBrowser1->view();
+        QWebEngineView *view = qobject_cast<QWebEngineView *>(Form1->WebBrowser1->view());
         connect(view, &QWebEngineView::loadFinished, this, [this, view](bool ok) {
             if (ok)
                 m_swept.insert(view->url().fileName());

@@ -20,7 +20,8 @@ import tempfile
 import threading
 import time
 
-program, demo_pages, titles_file, runs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+program = demo_pages = titles_file = None
+runs = 0
 here = os.path.dirname(os.path.abspath(__file__))
 STEP_TIMEOUT = 5.0
 
@@ -180,6 +181,9 @@ class Morvellan:
         self.folder = os.path.join(home, 'program')
         os.makedirs(self.folder)
         shutil.copy(program, self.folder)
+        engine = os.path.join(os.path.dirname(program), 'engine')
+        if os.path.isdir(engine):
+            shutil.copytree(engine, os.path.join(self.folder, 'engine'))
         shutil.copytree(pages, os.path.join(self.folder, 'txt'))
 
     def start(self, env):
@@ -302,4 +306,6 @@ def main():
             session(kind, listener, out)
 
 
-main()
+if __name__ == '__main__':
+    program, demo_pages, titles_file, runs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+    main()

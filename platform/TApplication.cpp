@@ -6,7 +6,7 @@
 #include "process/GuardedApplication.h"
 #include "process/ProcessEnvironment.h"
 #include "process/ToolkitArguments.h"
-#include "web/WebEngine.h"
+#include "web/EngineSettings.h"
 #include "window/Placement.h"
 
 #include <QDir>
@@ -64,7 +64,7 @@ void TApplication::Initialize()
         return;
     prepareProcessEnvironment();
     // The web engine's own preparation has to come before the toolkit starts.
-    static ToolkitArguments arguments(WebEngine::prepareBeforeApplication());
+    static ToolkitArguments arguments(prepareEngineBeforeApplication());
     GuardedApplication *app = nullptr;
     {
         const RuntimeFolderStandIn runtimeFolder;

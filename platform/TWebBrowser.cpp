@@ -1,16 +1,21 @@
 #include "TWebBrowser.h"
 
 #include "SysUtils.h"
-#include "web/LocalFileScheme.h"
-#include "web/PageProcessWatch.h"
-#include "web/WebEngine.h"
-#include "web/WebPage.h"
-#include "web/WebView.h"
+#include "TApplication.h"
+#include "web/EmbeddedBrowser.h"
 #include "widgets/FocusChain.h"
 
-#include <QDir>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+
+EmbeddedBrowser *Engine()
+{
+    return embeddedBrowser(Application ? ExtractFileDir(Application->ExeName()) : QString());
+}
+
+} // namespace
 
 TWebBrowser::TWebBrowser(QWidget *parent)
     : QWidget(parent)
@@ -23,48 +28,37 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
-TWebBrowser::~TWebBrowser()
-{
-    // The page must go before the view that shows it.
-    delete m_page;
-}
+TWebBrowser::~TWebBrowser() = default;
 
-QWebEngineView *TWebBrowser::view()
+QWidget *TWebBrowser::view()
 {
-    if (!m_view) {
-        const auto isSilent = [this] { return Silent; };
-        m_view = new WebView(isSilent, this);
-        layout()->addWidget(m_view);
-        setFocusProxy(m_view);
-        m_page = new WebPage(WebEngine::profile(), this);
-        m_page->isSilent = isSilent;
-        m_page->onNewWindow = [this]() -> QWebEnginePage * {
+    EmbeddedBrowser *engine = Engine();
+    if (!m_view && engine) {
+        EmbeddedBrowser::Hooks hooks;
+        hooks.isSilent = [this] { return Silent; };
+        hooks.pageForNewWindow = [this]() -> QObject * {
             TWebBrowser *target = nullptr;
             WordBool cancel;
             if (OnNewWindow2)
                 OnNewWindow2(this, target, cancel);
             return cancel || !target || target == this ? nullptr : target->page();
         };
-        m_watch = new PageProcessWatch(m_page);
-        m_view->setPage(m_page);
+        m_view = engine->createView(this, std::move(hooks));
+        layout()->addWidget(m_view);
+        setFocusProxy(m_view);
     }
     return m_view;
 }
 
-QWebEnginePage *TWebBrowser::page()
+QObject *TWebBrowser::page()
 {
-    view();
-    return m_page;
+    return view() ? Engine()->pageOf(m_view) : nullptr;
 }
 
 void TWebBrowser::Navigate(const QString &path)
 {
-    const QUrl url = LocalFileScheme::urlForPath(path);
-    LocalFileScheme *scheme = WebEngine::pageScheme();
-    scheme->allowFolder(ExtractFileDir(QDir::toNativeSeparators(path)));
-    scheme->choose(url);
-    page()->load(url);
-    m_watch->watch(url);
+    if (view())
+        Engine()->navigate(m_view, path);
 }
 
 bool TWebBrowser::focusNextPrevChild(bool next)

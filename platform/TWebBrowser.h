@@ -5,11 +5,6 @@
 
 #include <functional>
 
-class PageProcessWatch;
-class QWebEnginePage;
-class QWebEngineView;
-class WebPage;
-
 // A 16-bit Boolean whose true value has all bits set.
 class WordBool final
 {
@@ -30,8 +25,8 @@ private:
 // one goes to OnNewWindow2, and with Cancel set nothing opens. With Silent
 // set it shows no dialog of its own either.
 //
-// The web engine behind it starts once the window has been painted, so the
-// window shows at once; until the first page the view stays blank.
+// The web engine behind it is loaded once the window has been painted, so
+// the window shows at once; until the first page the view stays blank.
 class TWebBrowser final : public QWidget
 {
     Q_OBJECT
@@ -54,8 +49,8 @@ public:
     void Navigate(const QString &path);
 
     // The engine's view and page, made (and the engine started) on first use.
-    QWebEngineView *view();
-    QWebEnginePage *page();
+    QWidget *view();
+    QObject *page();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -64,8 +59,6 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    QWebEngineView *m_view = nullptr;
-    WebPage *m_page = nullptr;
-    PageProcessWatch *m_watch = nullptr;
+    QWidget *m_view = nullptr;
     bool m_startScheduled = false;
 };

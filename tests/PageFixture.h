@@ -98,7 +98,8 @@ private slots:
         QVERIFY(QDir().mkpath(PageFiles::PageFolder()));
         m_form = MakeForm1();
         m_browser = m_form->WebBrowser1;
-        m_view = m_browser->view();
+        m_view = qobject_cast<QWebEngineView *>(m_browser->view());
+        QVERIFY(m_view);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
 
@@ -109,8 +110,8 @@ private slots:
                   ++m_newWindowRequests;
                   handler(sender, ppDisp, cancel);
               };
-        connect(m_browser->page(), &QWebEnginePage::loadingChanged, this,
-            [this](const QWebEngineLoadingInfo &info) {
+        connect(qobject_cast<QWebEnginePage *>(m_browser->page()), &QWebEnginePage::loadingChanged,
+            this, [this](const QWebEngineLoadingInfo &info) {
                 if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
                     m_requested.append(info.url());
             });

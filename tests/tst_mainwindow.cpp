@@ -2,6 +2,7 @@
 #include "FormFixture.h"
 #include "TStyleManager.h"
 #include "TestSupport.h"
+#include "web/EmbeddedBrowser.h"
 
 #include <QAccessible>
 #include <QDesktopServices>
@@ -78,6 +79,8 @@ private:
 
 void TestMainWindow::initTestCase()
 {
+    // The window as the program has it, with its web engine.
+    QVERIFY(morvellanEmbeddedBrowser());
     QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("Silver"), false));
 }
 

@@ -265,7 +265,8 @@ void TestPageView::newWindowMayBeShownInAnotherBrowser()
     ChooseAndWait(1);
     WaitForTitle(QStringLiteral("ready"));
     ClickInPage();
-    QTRY_COMPARE_WITH_TIMEOUT(other.view()->title(), QStringLiteral("page 2"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        qobject_cast<QWebEngineView *>(other.view())->title(), QStringLiteral("page 2"), 20000);
     QCOMPARE(m_view->title(), QStringLiteral("ready"));
 }
 

@@ -1,9 +1,15 @@
 #include "WebView.h"
 
+#include "LocalFileScheme.h"
+#include "PageProcessWatch.h"
+#include "WebEngine.h"
+#include "WebPage.h"
+
 #include <QApplication>
 #include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QFileInfo>
 #include <QMenu>
 
 namespace {
@@ -71,11 +77,31 @@ void KeepWorkingEntries(QMenu *menu, const QWebEnginePage *page)
 WebView::WebView(std::function<bool()> isSilent, QWidget *parent)
     : QWebEngineView(parent)
     , m_isSilent(std::move(isSilent))
+    , m_page(new WebPage(WebEngine::profile(), this))
+    , m_watch(new PageProcessWatch(m_page))
 {
+    m_page->isSilent = m_isSilent;
+    setPage(m_page);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now && now->window() == window() && !isAncestorOf(now))
             m_focusOutside = now;
     });
+}
+
+WebView::~WebView()
+{
+    // The page must go before the view that shows it.
+    delete m_page;
+}
+
+void WebView::choose(const QString &path)
+{
+    const QUrl url = LocalFileScheme::urlForPath(path);
+    LocalFileScheme *scheme = WebEngine::pageScheme();
+    scheme->allowFolder(QFileInfo(path).absolutePath());
+    scheme->choose(url);
+    m_page->load(url);
+    m_watch->watch(url);
 }
 
 // The engine makes its dialogs and its drawing surface as children of the

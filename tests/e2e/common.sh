@@ -18,6 +18,13 @@ wait_for_window() {
     done
 }
 
+# Copies the program, with the web engine's library it loads from engine/
+# beside itself, to a path: copy_program <program> <new path of the program>.
+copy_program() {
+    cp "$1" "$2"
+    cp -r "$(dirname "$1")/engine" "$(dirname "$2")/"
+}
+
 # Starts the program in the background and waits for its window; sets pid
 # and window. Settings for the program alone go through env (env PATH=...
 # program): set before this call, they would hold for its own tools too.

@@ -67,7 +67,7 @@ done
 sway_ipc() { swaymsg -s "$(ls "$runtime"/sway-ipc.*)" "$@"; }
 
 start_listener
-cp "$exe" "$work/morvellan"
+copy_program "$exe" "$work/morvellan"
 write_announcing_pages "$work/txt" 6
 XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland \
     "$work/morvellan" > "$work/program.log" 2>&1 &

@@ -11,7 +11,7 @@ home=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null; ibus exit 2>/dev/null; stop_listener; rm -rf "$work" "$home"' EXIT
 use_fresh_home "$home"
 start_listener
-cp "$exe" "$work/morvellan"
+copy_program "$exe" "$work/morvellan"
 write_announcing_pages "$work/txt" 200
 cat > "$work/txt/medic_wine1.html" <<PAGE
 <!DOCTYPE html><meta charset="utf-8"><input id="field" autofocus><script>

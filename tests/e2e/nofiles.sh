@@ -49,7 +49,7 @@ export PATH="$work/bin:$PATH"
 
 # The program with pages of its own beside it.
 start_listener
-cp "$exe" "$work/morvellan"
+copy_program "$exe" "$work/morvellan"
 write_announcing_pages "$work/txt" 6
 cat > "$work/txt/medic_wine1.html" <<PAGE
 <!DOCTYPE html><meta charset="utf-8"><title>storing</title><script>

@@ -61,7 +61,7 @@ orca="$! $copier"
 for _ in $(seq 300); do grep -q 'SCRIPT MANAGER: Activat' "$spoken" 2>/dev/null && break; sleep 0.1; done
 
 start_listener
-cp "$exe" "$work/morvellan"
+copy_program "$exe" "$work/morvellan"
 write_announcing_pages "$work/txt" 200
 start_program "$work/morvellan"
 

@@ -12,7 +12,7 @@ start_listener
 
 # Another installed copy, first on PATH, whose pages would announce themselves.
 mkdir "$work/other"
-cp "$exe" "$work/other/morvellan"
+copy_program "$exe" "$work/other/morvellan"
 write_announcing_pages "$work/other/txt" 1
 sed -i 's#/shown/#/other/#' "$work/other/txt/medic_wine1.html"
 
@@ -22,18 +22,19 @@ long=$(printf 'm%.0s' $(seq 250))
 for _ in $(seq 20); do
     mkdir "$long" && cd "$long" || fail "cannot make the deep folder"
 done
-cp "$exe" ./morvellan
+copy_program "$exe" ./morvellan
 write_announcing_pages txt 1
 readlink /proc/self/cwd >/dev/null 2>&1 && fail "the system still reports this folder's path"
 
-start_program env PATH="$work/other:$PATH" QT_LOGGING_RULES="morvellan.web.debug=true" \
+start_program env PATH="$work/other:$PATH" QT_LOGGING_RULES="morvellan.web=true" \
     ./morvellan 2> "$work/program.log"
-wait_for_engine "$pid"
 click_title "$window" 0
-# The page scheme says when it refuses the page asked for; by then no page
-# may have been shown.
-for _ in $(seq 300); do grep -q 'refused' "$work/program.log" && break; sleep 0.1; done
-grep -q 'refused' "$work/program.log" || fail "no page refused: $(cat "$work/program.log")"
+# The program says when it goes without its web engine (whose library lies
+# beside it, where it cannot look) or refuses the page asked for; by then
+# no page may have been shown.
+said='refused|no web engine'
+for _ in $(seq 300); do grep -Eq "$said" "$work/program.log" && break; sleep 0.1; done
+grep -Eq "$said" "$work/program.log" || fail "no page refused: $(cat "$work/program.log")"
 [ -s "$reports" ] && fail "a page was read: $(tr '\n' ' ' < "$reports")"
 kill -0 "$pid" || fail "the program ended"
 xdotool mousemove --window "$window" 800 481 click 1

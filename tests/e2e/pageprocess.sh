@@ -9,7 +9,7 @@ exe=$1
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null; stop_listener; rm -rf "$work"' EXIT
 start_listener
-cp "$exe" "$work/morvellan"
+copy_program "$exe" "$work/morvellan"
 write_announcing_pages "$work/txt" 5
 cat > "$work/txt/medic_wine4.html" <<PAGE
 <!DOCTYPE html><meta charset="utf-8"><title>4</title><body>

@@ -16,7 +16,7 @@ trap 'kill "$pid" 2>/dev/null; stop_listener; rm -rf "$work" "$home"' EXIT
 use_fresh_home "$home"
 export GSETTINGS_BACKEND=memory
 start_listener
-cp "$exe" "$work/morvellan"
+copy_program "$exe" "$work/morvellan"
 write_announcing_pages "$work/txt" 3
 
 # What a screen reader (Orca) sets on the bus when it starts.

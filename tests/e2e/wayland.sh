@@ -23,7 +23,7 @@ for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/wayland-test" ] && break; sleep 0
 output=$(xdotool search --name 'Weston Compositor' | head -n 1)
 
 start_listener
-cp "$exe" "$work/morvellan"
+copy_program "$exe" "$work/morvellan"
 write_announcing_pages "$work/txt" 3
 WAYLAND_DISPLAY=wayland-test QT_QPA_PLATFORM=wayland "$work/morvellan" > "$work/program.log" 2>&1 &
 pid=$!

@@ -1,0 +1,56 @@
+#include "EngineSettings.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+QStringList prepareEngineBeforeApplication()
+{
+    // The engine's start-up report is for its developers, not for users;
+    // so are the toolkit's and the engine's notes that OpenGL is missing,
+    // which the program turns off itself (below), and those of the 6.8
+    // engine's look for a graphics card, which it makes whatever it is told
+    // and which has no other way to say nothing.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    static const QtMessageHandler next = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            static const QLatin1String kExpected[]
+                = { QLatin1String("QXcbIntegration: Cannot create platform OpenGL context"),
+                      QLatin1String("No suitable graphics backend found"),
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+                      QLatin1String("QRhiGles2: Failed to create temporary context"),
+                      QLatin1String("QXcbIntegration: Cannot create platform offscreen surface"),
+                      QLatin1String("QRhiGles2: Failed to create context"),
+                      QLatin1String("Failed to create Vulkan instance"),
+                      QLatin1String("Failed to create platform Vulkan instance"),
+                      QLatin1String("Unable to detect GPU vendor."),
+#endif
+                  };
+            for (const QLatin1String &expected : kExpected) {
+                if (type == QtWarningMsg && message.startsWith(expected))
+                    return;
+            }
+            next(type, context, message);
+        });
+    // The program writes no files; without these the GL stack keeps a
+    // shader cache in the user's home folder.
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+    qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+    // The engine is loaded after the application object exists, which it
+    // allows with this set first.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Pages are drawn in software: the engine then needs no OpenGL, which
+    // takes long to start and much memory where it runs in software anyway,
+    // and the window need not be made again for it once it is on screen.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // A screen reader reads the pages too. The engine builds the pages'
+    // accessibility tree while the toolkit's accessibility is active (a
+    // screen reader runs, or the desktop's accessibility setting is on), and
+    // never otherwise; on Linux some of its builds do so only when asked.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
+    // Smaller caches: memory stays flat however many pages are shown.
+    return { QStringLiteral("--enable-low-end-device-mode") };
+}
