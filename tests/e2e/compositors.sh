@@ -17,20 +17,27 @@ shots=${SCREENSHOTS:-}
 
 work=$(mktemp -d)
 compositor= pid=
-trap 'kill "$pid" $compositor 2>/dev/null; stop_listener; rm -rf "$work"' EXIT
+# The compositor's own clients (cage's) outlive it unless ended first.
+stop_compositor() {
+    [ -n "$compositor" ] || return 0
+    pkill -P "$compositor"
+    kill "$compositor"
+}
+trap 'kill "$pid" 2>/dev/null; stop_compositor 2>/dev/null; stop_listener; rm -rf "$work"' EXIT
 runtime="$work/runtime"
 mkdir -m 700 "$runtime"
 output_w=1024 output_h=768
 
 # sway and cage refuse to run as root: they run as nobody, in a runtime
 # folder of nobody's, with the display's key; the program (root) reaches
-# their socket all the same.
+# their socket all the same. Started in the background, and in place of its
+# shell, so that $! is the compositor itself and the trap ends it.
 as_nobody() {
     chmod 755 "$work"
     chown nobody:nogroup "$runtime"
     cp "${XAUTHORITY:-$HOME/.Xauthority}" "$runtime/xauthority" 2>/dev/null
     chown nobody "$runtime/xauthority" 2>/dev/null
-    setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
         env HOME="$runtime" XDG_RUNTIME_DIR="$runtime" XAUTHORITY="$runtime/xauthority" \
         WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 "$@"
 }
