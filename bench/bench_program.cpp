@@ -9,6 +9,7 @@
 #include "TApplication.h"
 #include "TWebBrowser.h"
 #include "Unit1.h"
+#include "web/EmbeddedBrowser.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -51,6 +52,11 @@ private:
 
     void FirstChoice()
     {
+        // The copy of the engine's library this program is linked with (to
+        // watch the view), which the program then finds in place of the one
+        // in engine/: named, or the linker leaves the library out.
+        if (!morvellanEmbeddedBrowser())
+            qFatal("no web engine");
         m_shown = new PageShown(qobject_cast<QWebEngineView *>(Form1->WebBrowser1->view()));
         Choose(1, [this](double ms, bool ok) {
             Report(QStringLiteral("first_choice_to_page_ms"), ms);
