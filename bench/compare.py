@@ -239,6 +239,7 @@ def median(values):
 
 def session(kind, listener, out):
     home = tempfile.mkdtemp()
+    started = []
     try:
         pages = os.path.join(home, 'pages')
         announcing_pages(pages, listener.port)
@@ -249,6 +250,7 @@ def session(kind, listener, out):
         seen = listener.count()
         start = time.monotonic()
         process = app.start(env)
+        started.append(process)
         window, shown = wait_for_window(process, start)
         out(f'{kind.name}.start_to_window_ms', (shown - start) * 1000)
         # Keys that type the first characters of title 1, 伤 and 科 (Zeal,
@@ -288,9 +290,10 @@ def session(kind, listener, out):
         out(f'{kind.name}.choice_median_ms', median(times))
         out(f'{kind.name}.choice_worst_ms', max(times))
         out(f'{kind.name}.choice_failed', failed)
-        process.terminate()
-        process.wait(10)
     finally:
+        for process in started:
+            process.terminate()
+            process.wait(10)
         shutil.rmtree(home, ignore_errors=True)
 
 
@@ -301,9 +304,19 @@ def main():
         print(f'{key}={value:.1f}' if isinstance(value, float) else f'{key}={value}', flush=True)
 
     # One program at a time, alternately, never side by side.
+    kinds = [Morvellan, Zeal]
     for _ in range(runs):
-        for kind in (Morvellan, Zeal):
-            session(kind, listener, out)
+        for kind in list(kinds):
+            try:
+                session(kind, listener, out)
+            except RuntimeError as error:
+                if kind is Morvellan:
+                    raise
+                # A reference that cannot be driven leaves its column empty,
+                # not the whole comparison.
+                print(f'{kind.name} not measured: {error}', file=sys.stderr)
+                out(f'{kind.name}.unmeasured', 1)
+                kinds.remove(kind)
 
 
 if __name__ == '__main__':
