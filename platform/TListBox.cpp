@@ -25,15 +25,7 @@ TListBox::TListBox(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Titles are found by what an input method commits.
     setAttribute(Qt::WA_InputMethodEnabled);
-    // Each item is read out as it is meant to be heard.
-    connect(model(), &QAbstractItemModel::rowsInserted, this,
-        [this](const QModelIndex &, int first, int last) {
-            for (int row = first; row <= last; ++row) {
-                const QString spoken = spokenText(item(row)->text());
-                if (spoken != item(row)->text())
-                    item(row)->setData(Qt::AccessibleTextRole, spoken);
-            }
-        });
+    speakItemsAsMeant(this);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         if (ItemIndex() >= 0 && OnClick)
             OnClick(this);

@@ -8,15 +8,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-EmbeddedBrowser *Engine()
-{
-    return embeddedBrowser(Application ? ExtractFileDir(Application->ExeName()) : QString());
-}
-
-} // namespace
-
 TWebBrowser::TWebBrowser(QWidget *parent)
     : QWidget(parent)
 {
@@ -32,8 +23,10 @@ TWebBrowser::~TWebBrowser() = default;
 
 QWidget *TWebBrowser::view()
 {
-    EmbeddedBrowser *engine = Engine();
-    if (!m_view && engine) {
+    if (m_view)
+        return m_view;
+    m_engine = embeddedBrowser(Application ? ExtractFileDir(Application->ExeName()) : QString());
+    if (m_engine) {
         EmbeddedBrowser::Hooks hooks;
         hooks.isSilent = [this] { return Silent; };
         hooks.pageForNewWindow = [this]() -> QObject * {
@@ -43,7 +36,7 @@ QWidget *TWebBrowser::view()
                 OnNewWindow2(this, target, cancel);
             return cancel || !target || target == this ? nullptr : target->page();
         };
-        m_view = engine->createView(this, std::move(hooks));
+        m_view = m_engine->createView(this, std::move(hooks));
         layout()->addWidget(m_view);
         setFocusProxy(m_view);
     }
@@ -52,13 +45,13 @@ QWidget *TWebBrowser::view()
 
 QObject *TWebBrowser::page()
 {
-    return view() ? Engine()->pageOf(m_view) : nullptr;
+    return view() ? m_engine->pageOf(m_view) : nullptr;
 }
 
 void TWebBrowser::Navigate(const QString &path)
 {
     if (view())
-        Engine()->navigate(m_view, path);
+        m_engine->navigate(m_view, path);
 }
 
 bool TWebBrowser::focusNextPrevChild(bool next)

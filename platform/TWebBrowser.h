@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class EmbeddedBrowser;
+
 // A 16-bit Boolean whose true value has all bits set.
 class WordBool final
 {
@@ -59,6 +61,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    EmbeddedBrowser *m_engine = nullptr;
     QWidget *m_view = nullptr;
     bool m_startScheduled = false;
 };

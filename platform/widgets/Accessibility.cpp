@@ -22,7 +22,7 @@ public:
 
     bool isValid() const override { return m_bar && m_index < m_bar->count(); }
     QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_bar->window()->windowHandle(); }
+    QWindow *window() const override { return m_bar ? m_bar->window()->windowHandle() : nullptr; }
     QAccessibleInterface *parent() const override
     {
         return QAccessible::queryAccessibleInterface(m_bar);

@@ -1,5 +1,7 @@
 #include "SpokenText.h"
 
+#include <QListWidget>
+
 namespace {
 
 struct Equivalent
@@ -24,4 +26,17 @@ QString spokenText(const QString &text)
         spoken.replace(QChar(equivalent.privateUse), QString::fromUcs4(standard, 1));
     }
     return spoken;
+}
+
+void speakItemsAsMeant(QListWidget *list)
+{
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list,
+        [list](const QModelIndex &, int first, int last) {
+            for (int row = first; row <= last; ++row) {
+                QListWidgetItem *item = list->item(row);
+                const QString spoken = spokenText(item->text());
+                if (spoken != item->text())
+                    item->setData(Qt::AccessibleTextRole, spoken);
+            }
+        });
 }

@@ -35,19 +35,25 @@ start_program() {
     [ -n "$window" ] || fail "no window shown: $*"
 }
 
+# Prints the web engine's processes of one type (zygote, renderer, ...)
+# among a process's descendants: engine_processes <pid> <type>.
+engine_processes() {
+    local process children=$1 descendants=
+    while [ -n "$children" ]; do
+        descendants="$descendants $children"
+        children=$(for process in $children; do pgrep -P "$process"; done)
+    done
+    for process in $descendants; do
+        grep -q -- "--type=$2" "/proc/$process/cmdline" 2>/dev/null && echo "$process"
+    done
+}
+
 # Waits until the program's web engine has started (it does so once the
 # window has been drawn): the engine's processes are among its descendants.
 wait_for_engine() {
-    local _ process children descendants
+    local _
     for _ in $(seq 300); do
-        children=$1 descendants=
-        while [ -n "$children" ]; do
-            descendants="$descendants $children"
-            children=$(for process in $children; do pgrep -P "$process"; done)
-        done
-        for process in $descendants; do
-            grep -q -- '--type=zygote' "/proc/$process/cmdline" 2>/dev/null && return
-        done
+        [ -n "$(engine_processes "$1" zygote)" ] && return
         kill -0 "$1" 2>/dev/null || fail "the program ended before its web engine started"
         sleep 0.1
     done
@@ -136,13 +142,15 @@ stop_listener() {
     [ -n "${reports:-}" ] && rm -f "$reports" "$reports.port"
 }
 
-# Waits up to 30 s for a report that matches a pattern (grep -x).
+# Waits up to 30 s for a report that matches a pattern (grep -x), or for
+# the nth such report.
 wait_for_report() {
+    local times=${2:-1}
     for _ in $(seq 300); do
-        grep -qx "$1" "$reports" && return 0
+        [ "$(grep -cx "$1" "$reports")" -ge "$times" ] && return 0
         sleep 0.1
     done
-    fail "no report '$1' (got: $(tr '\n' ' ' < "$reports"))"
+    fail "no report '$1' ($times) (got: $(tr '\n' ' ' < "$reports"))"
 }
 
 # Writes pages 1..n into a folder; each announces "/shown/N" once drawn.

@@ -96,15 +96,6 @@ locate_window() {
     fail "no title bar on the screen"
 }
 shot() { [ -n "$shots" ] && import -window root "$shots/compositor-$kind-$1.png"; }
-# Waits for the nth report of a page shown (drawn: it announces itself from
-# its first animation frame, which a page that is not drawn never gets).
-wait_for_nth_report() {
-    for _ in $(seq 300); do
-        [ "$(grep -cx "$1" "$reports")" -ge "$2" ] && return
-        sleep 0.1
-    done
-    fail "no report '$1' for time $2 (got: $(tr '\n' ' ' < "$reports"))"
-}
 
 # Placement and size.
 locate_window

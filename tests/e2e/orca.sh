@@ -99,7 +99,7 @@ press() { mark; xdotool key "$@"; }
 #    Orca, a "button" in Debian 13's, which also leaves some full stops out).
 expect "Morvellan1.01.20160123" "退出 " "button"
 # The web engine starts once the window has been drawn: keys after that.
-for _ in $(seq 300); do pgrep -f -- '--type=zygote' > /dev/null && break; sleep 0.1; done
+wait_for_engine "$pid"
 # 2. The keyboard cycle.
 press Tab
 expect "软件更新 " "button"

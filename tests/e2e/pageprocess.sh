@@ -19,36 +19,17 @@ cat > "$work/txt/medic_wine4.html" <<PAGE
 };</script>
 PAGE
 
-# The program's page processes: its descendants that the engine started as
-# renderers.
-page_processes() {
-    local process children=$pid descendants=
-    while [ -n "$children" ]; do
-        descendants="$descendants $children"
-        children=$(for process in $children; do pgrep -P "$process"; done)
-    done
-    for process in $descendants; do
-        grep -q -- '--type=renderer' "/proc/$process/cmdline" 2>/dev/null && echo "$process"
-    done
-}
+# The program's page processes.
+page_processes() { engine_processes "$pid" renderer; }
 
 start_program "$work/morvellan"
-
-# Waits for the nth report of a page being shown.
-wait_for_nth_report() {
-    for _ in $(seq 300); do
-        [ "$(grep -cx "$1" "$reports")" -ge "$2" ] && return
-        sleep 0.1
-    done
-    fail "no report '$1' for the $2nd time (got: $(tr '\n' ' ' < "$reports"))"
-}
 
 click_title "$window" 0
 wait_for_report /shown/1
 killed=$(page_processes)
 [ -n "$killed" ] || fail "no page process found"
 kill -9 $killed
-wait_for_nth_report /shown/1 2
+wait_for_report /shown/1 2
 echo "page process $killed killed: page 1 came back by itself"
 xdotool key Down
 wait_for_report /shown/2
