@@ -9,7 +9,8 @@
 #include "TApplication.h"
 #include "TWebBrowser.h"
 #include "Unit1.h"
-#include "web/EmbeddedBrowser.h"
+#include "web/PageViewLoader.h"
+#include "web/WebView.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -40,6 +41,14 @@ protected:
     }
 
 private:
+    static QWebEngineView *EngineView()
+    {
+        auto *view = qobject_cast<WebView *>(Form1->WebBrowser1->view());
+        if (!view)
+            qFatal("no web engine");
+        return view->engineView();
+    }
+
     void Choose(int pageNumber, std::function<void(double ms, bool ok)> then)
     {
         const qint64 start = NowNs();
@@ -52,12 +61,7 @@ private:
 
     void FirstChoice()
     {
-        // The copy of the engine's library this program is linked with (to
-        // watch the view), which the program then finds in place of the one
-        // in engine/: named, or the linker leaves the library out.
-        if (!morvellanEmbeddedBrowser())
-            qFatal("no web engine");
-        m_shown = new PageShown(qobject_cast<QWebEngineView *>(Form1->WebBrowser1->view()));
+        m_shown = new PageShown(EngineView());
         Choose(1, [this](double ms, bool ok) {
             Report(QStringLiteral("first_choice_to_page_ms"), ms);
             Report(QStringLiteral("start_to_first_page_ms"), SinceStartMs());
@@ -106,7 +110,7 @@ private:
     // second by default.
     void Sweep()
     {
-        QWebEngineView *view = qobject_cast<QWebEngineView *>(Form1->WebBrowser1->view());
+        QWebEngineView *view = EngineView();
         connect(view, &QWebEngineView::loadFinished, this, [this, view](bool ok) {
             if (ok)
                 m_swept.insert(view->url().fileName());
@@ -153,6 +157,9 @@ private:
 
 void InstallScript()
 {
+    // The copy of the engine's library this program is linked with (to
+    // watch the view), in place of the one in engine/.
+    useLinkedEngine(&morvellanCreatePageView);
     new Script; // lives as long as the process; the application is its world
 }
 Q_COREAPP_STARTUP_FUNCTION(InstallScript)

@@ -32,3 +32,12 @@ function(morvellan_gzip source output)
         COMMENT "Compressing ${source_name}"
         VERBATIM)
 endfunction()
+
+# A library of the platform's machinery (platform/<folder>/): static, on Qt
+# Widgets, its headers included by folder (#include "web/PageView.h").
+# morvellan_add_machinery(<target> <sources>...)
+function(morvellan_add_machinery target)
+    add_library(${target} STATIC ${ARGN})
+    target_include_directories(${target} PUBLIC ${MORVELLAN_PLATFORM_ROOT})
+    target_link_libraries(${target} PUBLIC Qt6::Widgets)
+endfunction()

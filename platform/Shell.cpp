@@ -1,9 +1,10 @@
 #include "Shell.h"
 
-#include <QDesktopServices>
+#include "process/BrowserHandOver.h"
+
 #include <QUrl>
 
 void ShellOpenUrl(const QString &address)
 {
-    QDesktopServices::openUrl(QUrl(address));
+    openInBrowser(QUrl(address));
 }

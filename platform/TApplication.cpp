@@ -1,12 +1,12 @@
 #include "TApplication.h"
 
 #include "TForm.h"
-#include "process/BrowserHandOver.h"
 #include "process/ExecutablePath.h"
 #include "process/GuardedApplication.h"
 #include "process/ProcessEnvironment.h"
 #include "process/ToolkitArguments.h"
 #include "web/EngineSettings.h"
+#include "web/PageViewLoader.h"
 #include "window/Placement.h"
 
 #include <QDir>
@@ -65,6 +65,7 @@ void TApplication::Initialize()
     prepareProcessEnvironment();
     // The web engine's own preparation has to come before the toolkit starts.
     static ToolkitArguments arguments(prepareEngineBeforeApplication());
+    findEngineBeside(executablePath());
     GuardedApplication *app = nullptr;
     {
         const RuntimeFolderStandIn runtimeFolder;
@@ -74,7 +75,6 @@ void TApplication::Initialize()
     m_app.reset(app);
     QApplication::setWindowIcon(MainIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral(MORVELLAN_DESKTOP_ID));
-    BrowserHandOver::install(app);
 }
 
 void TApplication::Run()

@@ -1,65 +1,20 @@
 #pragma once
 
-#include <QListWidget>
+#include "widgets/ChoiceList.h"
 
 #include <functional>
-#include <memory>
 
-class TypeToSelect;
-
-// A single-selection list that reports every change of selection through
-// OnClick and selects by typed text: characters typed (or committed by an
-// input method) without a pause of SearchPause build a search text,
-// Backspace takes one back, and the first item from the top that begins
-// with it (any case) becomes the selection and OnClick runs, even when it
-// was already selected. Once a title is chosen, the list always has one.
-//
-// Items show their own text, cut at the list's edge; one that does not fit
-// shows whole in a tooltip.
-class TListBox final : public QListWidget
+// The list box: OnClick runs whenever the user changes the selection (by
+// mouse, keys or typed text), ItemIndex is the selected row.
+class TListBox final : public ChoiceList
 {
     Q_OBJECT
-    Q_PROPERTY(int itemHeight READ itemHeight WRITE setItemHeight)
-    Q_PROPERTY(bool alignLeft READ alignLeft WRITE setAlignLeft)
 
 public:
-    static constexpr int SearchPause = 500; // ms
-
     explicit TListBox(QWidget *parent = nullptr);
-    ~TListBox() override;
 
     std::function<void(QObject *Sender)> OnClick;
 
     // The selected row, or -1.
-    int ItemIndex() const;
-
-    int itemHeight() const { return m_itemHeight; }
-    void setItemHeight(int height);
-
-    // Keeps the list at the left edge of its parent, as tall as the parent.
-    bool alignLeft() const { return m_alignLeft; }
-    void setAlignLeft(bool align);
-
-    void keyboardSearch(const QString &text) override;
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
-
-protected:
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    bool viewportEvent(QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void inputMethodEvent(QInputMethodEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
-    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
-    QItemSelectionModel::SelectionFlags selectionCommand(
-        const QModelIndex &index, const QEvent *event = nullptr) const override;
-
-private:
-    void selectFirstMatch(const QString &search);
-    void fillParentHeight();
-
-    std::unique_ptr<TypeToSelect> m_typeToSelect;
-    int m_itemHeight = 19;
-    bool m_alignLeft = false;
+    int ItemIndex() const { return selectedRow(); }
 };

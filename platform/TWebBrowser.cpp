@@ -1,8 +1,6 @@
 #include "TWebBrowser.h"
 
-#include "SysUtils.h"
-#include "TApplication.h"
-#include "web/EmbeddedBrowser.h"
+#include "web/PageViewLoader.h"
 #include "widgets/FocusChain.h"
 
 #include <QTimer>
@@ -21,37 +19,28 @@ TWebBrowser::TWebBrowser(QWidget *parent)
 
 TWebBrowser::~TWebBrowser() = default;
 
-QWidget *TWebBrowser::view()
+PageView *TWebBrowser::view()
 {
     if (m_view)
         return m_view;
-    m_engine = embeddedBrowser(Application ? ExtractFileDir(Application->ExeName()) : QString());
-    if (m_engine) {
-        EmbeddedBrowser::Hooks hooks;
-        hooks.isSilent = [this] { return Silent; };
-        hooks.pageForNewWindow = [this]() -> QObject * {
-            TWebBrowser *target = nullptr;
-            WordBool cancel;
-            if (OnNewWindow2)
-                OnNewWindow2(this, target, cancel);
-            return cancel || !target || target == this ? nullptr : target->page();
-        };
-        m_view = m_engine->createView(this, std::move(hooks));
-        layout()->addWidget(m_view);
-        setFocusProxy(m_view);
-    }
+    PageView::Hooks hooks;
+    hooks.isSilent = [this] { return Silent; };
+    hooks.viewForNewWindow = [this]() -> PageView * {
+        TWebBrowser *target = nullptr;
+        WordBool cancel;
+        if (OnNewWindow2)
+            OnNewWindow2(this, target, cancel);
+        return cancel || !target || target == this ? nullptr : target->view();
+    };
+    m_view = createPageView(this, std::move(hooks));
+    layout()->addWidget(m_view);
+    setFocusProxy(m_view);
     return m_view;
-}
-
-QObject *TWebBrowser::page()
-{
-    return view() ? m_engine->pageOf(m_view) : nullptr;
 }
 
 void TWebBrowser::Navigate(const QString &path)
 {
-    if (view())
-        m_engine->navigate(m_view, path);
+    view()->choose(path);
 }
 
 bool TWebBrowser::focusNextPrevChild(bool next)

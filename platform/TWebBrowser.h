@@ -5,22 +5,19 @@
 
 #include <functional>
 
-class EmbeddedBrowser;
+class PageView;
 
 // A 16-bit Boolean whose true value has all bits set.
-class WordBool final
+struct WordBool
 {
-public:
-    WordBool &operator=(bool value)
+    qint16 value = 0;
+
+    WordBool &operator=(bool on)
     {
-        m_value = value ? -1 : 0;
+        value = on ? -1 : 0;
         return *this;
     }
-    explicit operator bool() const { return m_value != 0; }
-    qint16 Value() const { return m_value; }
-
-private:
-    qint16 m_value = 0;
+    explicit operator bool() const { return value != 0; }
 };
 
 // The embedded page view. It opens no window of its own: every request for
@@ -50,9 +47,8 @@ public:
     // The page may use the files of its own folder and below, nothing else.
     void Navigate(const QString &path);
 
-    // The engine's view and page, made (and the engine started) on first use.
-    QWidget *view();
-    QObject *page();
+    // The view of the pages, made (and the engine started) on first use.
+    PageView *view();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -61,7 +57,6 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    EmbeddedBrowser *m_engine = nullptr;
-    QWidget *m_view = nullptr;
+    PageView *m_view = nullptr;
     bool m_startScheduled = false;
 };

@@ -4,8 +4,8 @@
 // folder whose name has spaces, '#', '%' and Chinese characters, started
 // from another working folder (see RunRelocated.cmake); the fixture pages go
 // into the page folder beside it.
+#include "EngineFixture.h"
 #include "FormFixture.h"
-#include "TWebBrowser.h"
 #include "TestSupport.h"
 #include "web/LocalFileScheme.h"
 
@@ -88,6 +88,7 @@ private slots:
                 && exeFolder.contains(QStringLiteral("药酒")),
             qPrintable(exeFolder));
         QVERIFY(QDir::currentPath() != exeFolder);
+        UseLinkedEngine();
         for (const QString &scheme : HandedOverSchemes())
             QDesktopServices::setUrlHandler(scheme, this, "recordUrl");
     }
@@ -98,7 +99,7 @@ private slots:
         QVERIFY(QDir().mkpath(PageFiles::PageFolder()));
         m_form = MakeForm1();
         m_browser = m_form->WebBrowser1;
-        m_view = qobject_cast<QWebEngineView *>(m_browser->view());
+        m_view = EngineViewOf(*m_browser);
         QVERIFY(m_view);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
@@ -110,7 +111,7 @@ private slots:
                   ++m_newWindowRequests;
                   handler(sender, ppDisp, cancel);
               };
-        connect(qobject_cast<QWebEnginePage *>(m_browser->page()), &QWebEnginePage::loadingChanged,
+        connect(m_view->page(), &QWebEnginePage::loadingChanged,
             this, [this](const QWebEngineLoadingInfo &info) {
                 if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
                     m_requested.append(info.url());
@@ -125,7 +126,6 @@ private slots:
         const QList<QUrl> handedOver = m_handedOver;
         m_watcher.reset();
         m_form.reset();
-        Form1 = nullptr;
         m_requested.clear();
         m_handedOver.clear();
         m_newWindowRequests = 0;

@@ -1,8 +1,8 @@
 #include "Catalogue.h"
+#include "EngineFixture.h"
 #include "FormFixture.h"
 #include "TStyleManager.h"
 #include "TestSupport.h"
-#include "web/EmbeddedBrowser.h"
 
 #include <QAccessible>
 #include <QDesktopServices>
@@ -80,7 +80,7 @@ private:
 void TestMainWindow::initTestCase()
 {
     // The window as the program has it, with its web engine.
-    QVERIFY(morvellanEmbeddedBrowser());
+    UseLinkedEngine();
     QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("Silver"), false));
 }
 
@@ -105,7 +105,6 @@ void TestMainWindow::init()
 void TestMainWindow::cleanup()
 {
     m_form.reset();
-    Form1 = nullptr;
     m_opened.clear();
 }
 

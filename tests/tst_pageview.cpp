@@ -266,7 +266,7 @@ void TestPageView::newWindowMayBeShownInAnotherBrowser()
     WaitForTitle(QStringLiteral("ready"));
     ClickInPage();
     QTRY_COMPARE_WITH_TIMEOUT(
-        qobject_cast<QWebEngineView *>(other.view())->title(), QStringLiteral("page 2"), 20000);
+        EngineViewOf(other)->title(), QStringLiteral("page 2"), 20000);
     QCOMPARE(m_view->title(), QStringLiteral("ready"));
 }
 

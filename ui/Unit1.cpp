@@ -79,6 +79,13 @@ TForm1::TForm1(QWidget *parent)
     };
 }
 
+TForm1::~TForm1()
+{
+    // The reference never outlives the window it names.
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
 void TForm1::FormCreate(QObject *)
 {
     SoftName = kSoftName;

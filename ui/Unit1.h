@@ -6,7 +6,7 @@
 #include <QString>
 
 class TWebBrowser;
-class WordBool;
+struct WordBool;
 
 // The program's only window: the recipe list and page, the About page, the
 // update and exit buttons.
@@ -16,6 +16,7 @@ class TForm1 final : public TForm, public Ui::TForm1
 
 public:
     explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
 
     void FormCreate(QObject *Sender);
     void Button1Click(QObject *Sender);

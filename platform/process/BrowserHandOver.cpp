@@ -12,9 +12,14 @@
 
 namespace {
 
-bool OpenedByPortal()
+bool HandedToTheSystem()
 {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     return QFileInfo::exists(QStringLiteral("/.flatpak-info")) || qEnvironmentVariableIsSet("SNAP");
+#else
+    // The system's own way (the shell on Windows) is the toolkit's.
+    return true;
+#endif
 }
 
 // What the toolkit itself would start, looked for on the user's own PATH:
@@ -39,33 +44,19 @@ QString Opener(const QProcessEnvironment &environment)
 
 } // namespace
 
-const QStringList BrowserHandOver::s_schemes = { QStringLiteral("http"), QStringLiteral("https") };
-
-void BrowserHandOver::install(QObject *owner)
+void openInBrowser(const QUrl &url)
 {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    if (OpenedByPortal())
+    if (HandedToTheSystem()) {
+        if (!QDesktopServices::openUrl(url))
+            qCWarning(lcProcess) << "No browser could be started for" << url;
         return;
-    auto *handOver = new BrowserHandOver(owner);
-    for (const QString &scheme : s_schemes)
-        QDesktopServices::setUrlHandler(scheme, handOver, "open");
-#else
-    Q_UNUSED(owner);
-#endif
-}
-
-BrowserHandOver::~BrowserHandOver()
-{
-    for (const QString &scheme : s_schemes)
-        QDesktopServices::unsetUrlHandler(scheme);
-}
-
-void BrowserHandOver::open(const QUrl &url) const
-{
+    }
     const QProcessEnvironment environment = userEnvironment();
     const QString opener = Opener(environment);
     if (opener.isEmpty()) {
-        qCInfo(lcProcess) << "no browser to open" << url;
+        qCWarning(lcProcess).noquote()
+            << "No browser to open" << url.toString(QUrl::FullyEncoded)
+            << "in: neither xdg-open nor the browser named by DEFAULT_BROWSER or BROWSER is on PATH";
         return;
     }
     QProcess process;
@@ -73,5 +64,7 @@ void BrowserHandOver::open(const QUrl &url) const
     process.setArguments({ url.toString(QUrl::FullyEncoded) });
     process.setProcessEnvironment(environment);
     qCDebug(lcProcess) << "opening" << url << "with" << opener;
-    process.startDetached();
+    if (!process.startDetached())
+        qCWarning(lcProcess).noquote() << "The browser" << opener << "could not be started:"
+                                       << process.errorString();
 }

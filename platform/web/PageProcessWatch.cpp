@@ -109,7 +109,7 @@ void PageProcessWatch::endTheProcessIfDeaf()
     // Only the process that did not answer, not one started since.
     if (!m_loading || chosenPageHasBegun() || m_page->renderProcessPid() != m_asked)
         return;
-    qCInfo(lcWeb) << "page process" << m_asked << "does not answer while" << m_url
+    qCWarning(lcWeb) << "page process" << m_asked << "does not answer while" << m_url
                   << "waits: ending it";
     EndProcess(m_asked);
 }
@@ -122,11 +122,11 @@ void PageProcessWatch::onProcessEnded(bool abnormally)
     if (!abnormally || m_url.isEmpty())
         return;
     if (++m_ends >= MaxEndsPerChoice) {
-        qCInfo(lcWeb) << "page process ended again for" << m_url << ": left blank";
+        qCWarning(lcWeb) << "page process ended again for" << m_url << ": left blank";
         m_loading = false;
         return;
     }
-    qCInfo(lcWeb) << "page process ended: loading" << m_url << "again";
+    qCWarning(lcWeb) << "page process ended: loading" << m_url << "again";
     // Not from inside the engine's own report of the end.
     QMetaObject::invokeMethod(
         this,

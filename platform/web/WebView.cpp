@@ -11,6 +11,9 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QWebEngineView>
 
 namespace {
 
@@ -72,48 +75,42 @@ void KeepWorkingEntries(QMenu *menu, const QWebEnginePage *page)
     }
 }
 
-} // namespace
-
-WebView::WebView(std::function<bool()> isSilent, QWidget *parent)
-    : QWebEngineView(parent)
-    , m_isSilent(std::move(isSilent))
-    , m_page(new WebPage(WebEngine::profile(), this))
-    , m_watch(new PageProcessWatch(m_page))
+// The engine's view: a context menu of working entries only, no dialog of
+// the engine's own (a colour picker, say) while silent, the keyboard focus
+// taken only by the user.
+class SilentView final : public QWebEngineView
 {
-    m_page->isSilent = m_isSilent;
-    setPage(m_page);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (now && now->window() == window() && !isAncestorOf(now))
-            m_focusOutside = now;
-    });
-}
+public:
+    SilentView(std::function<bool()> isSilent, QWidget *parent)
+        : QWebEngineView(parent)
+        , m_isSilent(std::move(isSilent))
+    {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (now && now->window() == window() && !isAncestorOf(now))
+                m_focusOutside = now;
+        });
+    }
 
-WebView::~WebView()
-{
-    // The page must go before the view that shows it.
-    delete m_page;
-}
+protected:
+    void childEvent(QChildEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
-void WebView::choose(const QString &path)
-{
-    const QUrl url = LocalFileScheme::urlForPath(path);
-    LocalFileScheme *scheme = WebEngine::pageScheme();
-    scheme->allowFolder(QFileInfo(path).absolutePath());
-    scheme->choose(url);
-    m_page->load(url);
-    m_watch->watch(url);
-}
+private:
+    std::function<bool()> m_isSilent;
+    QPointer<QWidget> m_focusOutside;
+};
 
 // The engine makes its dialogs and its drawing surface as children of the
 // view; each child is looked at once it is complete, before it can show.
-void WebView::childEvent(QChildEvent *event)
+void SilentView::childEvent(QChildEvent *event)
 {
     QWebEngineView::childEvent(event);
     if (event->added() && event->child()->isWidgetType())
         event->child()->installEventFilter(this);
 }
 
-bool WebView::eventFilter(QObject *watched, QEvent *event)
+bool SilentView::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Polish) {
         auto *dialog = qobject_cast<QDialog *>(watched);
@@ -136,7 +133,7 @@ bool WebView::eventFilter(QObject *watched, QEvent *event)
     return QWebEngineView::eventFilter(watched, event);
 }
 
-void WebView::contextMenuEvent(QContextMenuEvent *event)
+void SilentView::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createStandardContextMenu();
     KeepWorkingEntries(menu, page());
@@ -146,4 +143,48 @@ void WebView::contextMenuEvent(QContextMenuEvent *event)
         return;
     }
     menu->popup(event->globalPos());
+}
+
+} // namespace
+
+WebView::WebView(Hooks hooks, QWidget *parent)
+    : PageView(parent)
+    , m_view(new SilentView(hooks.isSilent, this))
+    , m_page(new WebPage(WebEngine::profile(), m_view))
+    , m_watch(new PageProcessWatch(m_page))
+{
+    m_page->isSilent = std::move(hooks.isSilent);
+    m_page->onNewWindow = [pick = std::move(hooks.viewForNewWindow)]() -> QWebEnginePage * {
+        auto *target = qobject_cast<WebView *>(pick ? pick() : nullptr);
+        return target ? target->webPage() : nullptr;
+    };
+    m_view->setPage(m_page);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    setFocusProxy(m_view);
+}
+
+WebView::~WebView()
+{
+    // The page must go before the view that shows it.
+    delete m_page;
+}
+
+void WebView::choose(const QString &path)
+{
+    const QUrl url = LocalFileScheme::urlForPath(path);
+    LocalFileScheme *scheme = WebEngine::pageScheme();
+    scheme->allowFolder(QFileInfo(path).absolutePath());
+    scheme->choose(url);
+    m_page->load(url);
+    m_watch->watch(url);
+}
+
+extern "C" Q_DECL_EXPORT PageView *morvellanCreatePageView(QWidget *parent, PageView::Hooks hooks)
+{
+    // Before the engine's first object, which locks the schemes it knows.
+    static const bool registered = (LocalFileScheme::registerScheme(), true);
+    Q_UNUSED(registered);
+    return new WebView(std::move(hooks), parent);
 }

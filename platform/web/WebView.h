@@ -1,38 +1,28 @@
 #pragma once
 
-#include <QPointer>
-#include <QWebEngineView>
-
-#include <functional>
+#include "PageView.h"
 
 class PageProcessWatch;
+class QWebEngineView;
 class WebPage;
 
-// The engine's view with its page (which the view owns and lets go first):
-// a context menu of working entries only, no dialog of the engine's own (a
-// colour picker, say) while silent, the keyboard focus taken only by the
-// user, and the page process watched.
-class WebView final : public QWebEngineView
+// The engine's side of the page view: the engine's own view with its page
+// (which go in that order), the page process watched.
+class WebView final : public PageView
 {
     Q_OBJECT
 
 public:
-    WebView(std::function<bool()> isSilent, QWidget *parent);
+    WebView(Hooks hooks, QWidget *parent);
     ~WebView() override;
 
-    // Loads the local file at path, the page the user chose.
-    void choose(const QString &path);
+    void choose(const QString &path) override;
 
+    QWebEngineView *engineView() const { return m_view; }
     WebPage *webPage() const { return m_page; }
 
-protected:
-    void childEvent(QChildEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
-
 private:
-    std::function<bool()> m_isSilent;
-    QPointer<QWidget> m_focusOutside;
-    WebPage *m_page = nullptr;
-    PageProcessWatch *m_watch = nullptr;
+    QWebEngineView *m_view;
+    WebPage *m_page;
+    PageProcessWatch *m_watch;
 };

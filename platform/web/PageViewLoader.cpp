@@ -1,0 +1,86 @@
+#include "PageViewLoader.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLibrary>
+#include <QLoggingCategory>
+#include <QVBoxLayout>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcWebHost, "morvellan.web", QtWarningMsg)
+
+QString g_programPath;
+PageViewFactory g_linkedFactory = nullptr;
+
+// Stands where the pages would be when the engine cannot be loaded, and
+// says so.
+class EngineMissing final : public PageView
+{
+public:
+    explicit EngineMissing(QWidget *parent)
+        : PageView(parent)
+    {
+        auto *notice = new QLabel(QStringLiteral("页面组件无法加载，请重新安装本程序。"), this);
+        notice->setAlignment(Qt::AlignCenter);
+        notice->setWordWrap(true);
+        setAccessibleName(notice->text());
+        setFocusPolicy(Qt::StrongFocus);
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(notice);
+    }
+
+    void choose(const QString &) override { }
+};
+
+QString LibraryPath()
+{
+#if defined(Q_OS_WIN)
+    const QString suffix = QStringLiteral(".dll");
+#elif defined(Q_OS_MACOS)
+    const QString suffix = QStringLiteral(".dylib");
+#else
+    const QString suffix = QStringLiteral(".so");
+#endif
+    return QFileInfo(g_programPath).absolutePath() + QStringLiteral("/engine/morvellan_engine")
+        + suffix;
+}
+
+PageViewFactory LoadFactory()
+{
+    if (g_linkedFactory)
+        return g_linkedFactory;
+    const auto fail = [](const QString &where, const QString &why) -> PageViewFactory {
+        qCWarning(lcWebHost).noquote()
+            << "Pages cannot be shown: the web engine's library" << where
+            << "cannot be loaded:" << why;
+        return nullptr;
+    };
+    if (g_programPath.isEmpty())
+        return fail(QStringLiteral("beside the program"), QStringLiteral("the program's own path is unknown"));
+    const QString path = LibraryPath();
+    QLibrary library(path);
+    const auto factory
+        = reinterpret_cast<PageViewFactory>(library.resolve(MORVELLAN_PAGE_VIEW_FACTORY));
+    return factory ? factory : fail(path, library.errorString());
+}
+
+} // namespace
+
+void findEngineBeside(const QString &programPath)
+{
+    g_programPath = programPath;
+}
+
+void useLinkedEngine(PageViewFactory factory)
+{
+    g_linkedFactory = factory;
+}
+
+PageView *createPageView(QWidget *parent, PageView::Hooks hooks)
+{
+    static const PageViewFactory factory = LoadFactory();
+    if (!factory)
+        return new EngineMissing(parent);
+    return factory(parent, std::move(hooks));
+}
