@@ -1,5 +1,7 @@
 #include "PageViewLoader.h"
 
+#include "LibraryCheck.h"
+
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
@@ -59,10 +61,15 @@ PageViewFactory LoadFactory()
     if (g_programPath.isEmpty())
         return fail(QStringLiteral("beside the program"), QStringLiteral("the program's own path is unknown"));
     const QString path = LibraryPath();
+    if (const QString fault = libraryFault(path); !fault.isEmpty())
+        return fail(path, fault);
     QLibrary library(path);
+    if (!library.load())
+        return fail(path, library.errorString());
     const auto factory
         = reinterpret_cast<PageViewFactory>(library.resolve(MORVELLAN_PAGE_VIEW_FACTORY));
-    return factory ? factory : fail(path, library.errorString());
+    return factory ? factory
+                   : fail(path, QStringLiteral("it makes no page view (another program's library)"));
 }
 
 } // namespace
