@@ -231,6 +231,11 @@ void TestPageSafety::pickersOpenNoDialog_data()
     };
     const QString colourDialog = QStringLiteral("QColorDialog");
     QTest::newRow("colour") << input("color") << QStringLiteral("clicked") << colourDialog;
+    QTest::newRow("colour by the page's script at a click")
+        << QByteArray("<input id=\"colour\" type=\"color\"><div id=\"target\">x</div><script>"
+                      "document.addEventListener('click', e => { if (e.target.id != 'colour') {"
+                      " colour.click(); document.title = 'clicked'; } });</script>")
+        << QStringLiteral("clicked") << colourDialog;
     QTest::newRow("colour by script") << ("<input id=\"colour\" type=\"color\" value=\"#102030\">"
         + onClick("document.getElementById('colour').showPicker(); "
                   "document.title='clicked';"))
@@ -284,6 +289,8 @@ void TestPageSafety::pickersOpenNoDialog()
         QTRY_VERIFY_WITH_TIMEOUT(recorder.polished.contains(madeDialog), 20000);
         QTRY_VERIFY(m_view->findChildren<QColorDialog *>().isEmpty());
         QCOMPARE(RunScript(colour).toString(), before);
+        // Nothing left that holds the window's input.
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
     RunScript(QStringLiteral("0"));
     QCOMPARE(VisibleWindows(), 1);

@@ -115,8 +115,11 @@ bool SilentView::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Polish) {
         auto *dialog = qobject_cast<QDialog *>(watched);
         if (dialog && m_isSilent()) {
-            // Never on screen, and answered as if dismissed.
+            // Never on screen, never in the way of the window (a dialog off
+            // screen that is modal stays so after it closes: the window
+            // would take no more input), and answered as if dismissed.
             dialog->setAttribute(Qt::WA_DontShowOnScreen);
+            dialog->setWindowModality(Qt::NonModal);
             QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
         }
     } else if (event->type() == QEvent::FocusIn) {
