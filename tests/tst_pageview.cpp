@@ -2,12 +2,16 @@
 // page's own files and links, encodings, and a page process that crashes
 // or hangs.
 #include "PageFixture.h"
+#include "web/PageProcessWatch.h"
 
 #include <QElapsedTimer>
 #include <QTabBar>
+#include <QThread>
 #include <QWebEngineHistory>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 using namespace PageFiles;
 
@@ -37,6 +41,8 @@ private slots:
     void aHungPageDoesNotStopTheNextChoice_data();
     void aHungPageDoesNotStopTheNextChoice();
     void aSlowPageIsLoadedOnce();
+    void onlyTheLeftButtonChooses_data();
+    void onlyTheLeftButtonChooses();
     void theChoiceCannotBeCleared_data();
     void theChoiceCannotBeCleared();
     void tabWalksOneClosedCycle_data();
@@ -56,6 +62,80 @@ QByteArray DeepChain()
            "for (let i = 0; i < 10000; ++i) {"
            " const next = document.createElement('div'); deep.appendChild(next); deep = next; }";
 }
+
+// The children of a process, as the kernel lists them.
+QList<qint64> ChildrenOf(qint64 pid)
+{
+    QList<qint64> children;
+    QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile list(tasks.filePath(task + QStringLiteral("/children")));
+        if (!list.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &child : list.readAll().split(' ')) {
+            if (child.toLongLong() > 0)
+                children.append(child.toLongLong());
+        }
+    }
+    return children;
+}
+
+// The engine's page processes: children of its zygotes, children of this
+// process.
+QList<qint64> PageProcesses()
+{
+    QList<qint64> pages;
+    for (qint64 zygote : ChildrenOf(QCoreApplication::applicationPid()))
+        pages += ChildrenOf(zygote);
+    return pages;
+}
+
+// Stops the next page process to start, as soon as it is there (as a
+// machine too busy to run it would), for longer than the page-process
+// watch waits for an answer, then lets it run.
+class HeldUpProcess final
+{
+public:
+    HeldUpProcess()
+        : m_known(PageProcesses())
+        , m_looking([this] {
+            QElapsedTimer looking;
+            looking.start();
+            while (!m_done && looking.elapsed() < 20000) {
+                for (qint64 pid : PageProcesses()) {
+                    if (!m_known.contains(pid)) {
+                        ::kill(pid_t(pid), SIGSTOP);
+                        m_stopped = pid;
+                        return;
+                    }
+                }
+                QThread::usleep(500);
+            }
+        })
+    { }
+
+    // Waits for the new process, holds it up, lets it go on.
+    void ReleaseWhenStarted()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(m_stopped > 0, 20000);
+        QTest::qWait(PageProcessWatch::LoadGrace + PageProcessWatch::AnswerGrace + 700);
+        ::kill(pid_t(m_stopped), SIGCONT);
+    }
+
+    ~HeldUpProcess()
+    {
+        m_done = true;
+        m_looking.join();
+        if (m_stopped > 0)
+            ::kill(pid_t(m_stopped), SIGCONT);
+    }
+
+private:
+    const QList<qint64> m_known;
+    std::atomic<qint64> m_stopped { 0 };
+    std::atomic_bool m_done { false };
+    std::thread m_looking;
+};
 
 } // namespace
 
@@ -344,11 +424,14 @@ void TestPageView::anEndedPageProcessBringsTheChosenPageBack_data()
     QTest::newRow("killed while its page is shown")
         << QStringLiteral("shown") << SimplePage(1) << 1;
     // The page takes a second to load, in which the process is killed.
-    QTest::newRow("killed while its page loads")
-        << QStringLiteral("loading")
-        << QByteArray("<!DOCTYPE html><title>page 1</title><script>const start = Date.now();"
-                      "while (Date.now() - start < 1000) {}</script>")
-        << 1;
+    const QByteArray slowPage
+        = "<!DOCTYPE html><title>page 1</title><script>const start = Date.now();"
+          "while (Date.now() - start < 1000) {}</script>";
+    QTest::newRow("killed while its page loads") << QStringLiteral("loading") << slowPage << 1;
+    // As its load starts; the new process is held up as a busy machine
+    // would, and must not be taken for a hung one.
+    QTest::newRow("killed as its load starts, the next process held up")
+        << QStringLiteral("chosen") << slowPage << 1;
     QTest::newRow("crashed by the page being left")
         << QStringLiteral("left")
         << FullPage({},
@@ -365,18 +448,30 @@ void TestPageView::anEndedPageProcessBringsTheChosenPageBack()
     QFETCH(int, expectedPage);
     WritePage(1, page);
     WritePage(2, SimplePage(2));
+    WritePage(3, SimplePage(3));
     QSignalSpy ended(m_view->page(), &QWebEnginePage::renderProcessTerminated);
     QSignalSpy loaded(m_view, &QWebEngineView::loadFinished);
     QElapsedTimer sinceTheEnd;
-    if (when == u"shown") {
+    std::unique_ptr<HeldUpProcess> heldUp;
+    if (when == u"chosen") {
+        // A page process already runs, with another page.
+        ChooseAndWait(3);
+        loaded.clear();
+        heldUp = std::make_unique<HeldUpProcess>();
+        Choose(1);
+        QTRY_COMPARE(m_requested.size(), 2); // page 1's load has started
+        EndPageProcess();
+        sinceTheEnd.start();
+        heldUp->ReleaseWhenStarted();
+    } else if (when == u"shown") {
         ChooseAndWait(1);
         loaded.clear();
         EndPageProcess();
         sinceTheEnd.start();
     } else if (when == u"loading") {
         Choose(1);
-        QTRY_VERIFY(m_view->page()->renderProcessPid() > 0);
-        QTest::qWait(30);
+        // In the page's second of work: its title is there, its load not done.
+        QTRY_COMPARE(m_view->title(), QStringLiteral("page 1"));
         EndPageProcess();
         sinceTheEnd.start();
     } else {
@@ -396,6 +491,7 @@ void TestPageView::anEndedPageProcessBringsTheChosenPageBack()
         QStringLiteral("page %1").arg(expectedPage));
     qInfo("%s: the page was back %lld ms after its process ended", qPrintable(when),
         sinceTheEnd.elapsed());
+    QCOMPARE(ended.size(), 1);
     QCOMPARE(m_form->ListBox1->ItemIndex() + 1, expectedPage);
     QCOMPARE(m_view->url(), LocalFileScheme::urlForPath(PagePathOf(expectedPage)));
     QCOMPARE(QApplication::focusWidget(), m_form->ListBox1);
@@ -410,7 +506,8 @@ void TestPageView::aPageThatEndsItsProcessEachTimeIsLeftBlank()
     QSignalSpy ended(m_view->page(), &QWebEnginePage::renderProcessTerminated);
     Choose(1);
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 20000);
-    QTest::qWait(2000);
+    // Time enough for the watch to load it a third time, were it to.
+    QTest::qWait(PageProcessWatch::LoadGrace + PageProcessWatch::AnswerGrace);
     QCOMPARE(ended.size(), 2);
     QCOMPARE(m_requested.size(), 2);
     ChooseAndWait(2);
@@ -442,31 +539,46 @@ void TestPageView::aHungPageDoesNotStopTheNextChoice_data()
 {
     // Each page says it is about to hang; the loop starts after that.
     QTest::addColumn<QByteArray>("page");
+    // The process started in place of the hung one is held up as a busy
+    // machine would: it must not be taken for a hung one in turn.
+    QTest::addColumn<bool>("successorHeldUp");
     const QByteArray loop = "while (true) {}";
-    QTest::newRow("loop after loading")
-        << FullPage({}, "document.title='hanging'; setTimeout(() => { " + loop + " }, 0);");
+    const QByteArray loopAfterLoading
+        = FullPage({}, "document.title='hanging'; setTimeout(() => { " + loop + " }, 0);");
+    QTest::newRow("loop after loading") << loopAfterLoading << false;
     QTest::newRow("loop while loading") << ("<title>hanging</title><script>setTimeout(() => { "
-        + loop + " }, 0);</script><img src=\"never.png\">");
+        + loop + " }, 0);</script><img src=\"never.png\">") << false;
     QTest::newRow("loop when left")
-        << FullPage({}, "onpagehide = () => { " + loop + " }; document.title='hanging';");
+        << FullPage({}, "onpagehide = () => { " + loop + " }; document.title='hanging';") << false;
     QTest::newRow("loop when about to be left")
-        << FullPage({}, "onbeforeunload = () => { " + loop + " }; document.title='hanging';");
+        << FullPage({}, "onbeforeunload = () => { " + loop + " }; document.title='hanging';")
+        << false;
+    QTest::newRow("loop after loading, the next process held up")
+        << loopAfterLoading << true;
 }
 
 void TestPageView::aHungPageDoesNotStopTheNextChoice()
 {
     QFETCH(QByteArray, page);
+    QFETCH(bool, successorHeldUp);
     WritePage(1, page);
     WritePage(2, SimplePage(2));
     WritePage(3, SimplePage(3));
     Choose(1);
     WaitForTitle(QStringLiteral("hanging"));
     const qint64 hungProcess = m_view->page()->renderProcessPid();
+    QSignalSpy ended(m_view->page(), &QWebEnginePage::renderProcessTerminated);
+    std::unique_ptr<HeldUpProcess> heldUp;
+    if (successorHeldUp)
+        heldUp = std::make_unique<HeldUpProcess>();
 
     QElapsedTimer sinceTheChoice;
     sinceTheChoice.start();
     Choose(2);
+    if (heldUp)
+        heldUp->ReleaseWhenStarted();
     WaitForTitle(QStringLiteral("page 2"));
+    QCOMPARE(ended.size(), 1); // the hung process, and no other
     qInfo("page 2 was shown %lld ms after it was chosen", sinceTheChoice.elapsed());
     QVERIFY(m_view->page()->renderProcessPid() != hungProcess);
     QCOMPARE(QApplication::focusWidget(), m_form->ListBox1);
@@ -474,6 +586,45 @@ void TestPageView::aHungPageDoesNotStopTheNextChoice()
     // after this choice: wait for page 3 itself, not for any load.)
     Choose(3);
     WaitForTitle(QStringLiteral("page 3"));
+}
+
+void TestPageView::onlyTheLeftButtonChooses_data()
+{
+    // Title 3 is chosen; then the button given goes to a title.
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<int>("clickedPage");
+    QTest::addColumn<int>("expectedLoads");
+    const int left = Qt::LeftButton, right = Qt::RightButton, middle = Qt::MiddleButton;
+    QTest::newRow("left, the chosen title: loaded again") << left << false << 3 << 2;
+    QTest::newRow("left, another title") << left << false << 5 << 2;
+    QTest::newRow("right, another title") << right << false << 5 << 1;
+    QTest::newRow("right, the chosen title") << right << false << 3 << 1;
+    QTest::newRow("middle, another title") << middle << false << 5 << 1;
+    QTest::newRow("right double click, another title") << right << true << 5 << 1;
+}
+
+void TestPageView::onlyTheLeftButtonChooses()
+{
+    QFETCH(int, button);
+    QFETCH(bool, doubleClick);
+    QFETCH(int, clickedPage);
+    QFETCH(int, expectedLoads);
+    WritePage(3, SimplePage(3));
+    WritePage(5, SimplePage(5));
+    ChooseAndWait(3);
+    TListBox *list = m_form->ListBox1;
+    const QPoint at = list->visualItemRect(list->item(clickedPage - 1)).center();
+    QTest::mouseClick(list->viewport(), Qt::MouseButton(button), {}, at);
+    if (doubleClick)
+        QTest::mouseDClick(list->viewport(), Qt::MouseButton(button), {}, at);
+    const int expectedPage = Qt::MouseButton(button) == Qt::LeftButton ? clickedPage : 3;
+    if (expectedLoads > 1)
+        QTRY_COMPARE(m_requested.size(), expectedLoads);
+    WaitForTitle(QStringLiteral("page %1").arg(expectedPage));
+    RunScript(QStringLiteral("0")); // what the click started has reached the page
+    QCOMPARE(m_requested.size(), expectedLoads);
+    QCOMPARE(list->ItemIndex(), expectedPage - 1);
 }
 
 void TestPageView::theChoiceCannotBeCleared_data()

@@ -7,6 +7,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 
+#include <utility>
+
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 #else
@@ -63,6 +65,7 @@ void PageProcessWatch::watch(const QUrl &url)
     m_url = url;
     m_loading = true;
     m_ends = 0;
+    m_processAtChoice = m_page->renderProcessPid();
     const QWebEngineHistory *history = m_page->history();
     m_entryAtChoice = history->currentItemIndex();
     m_visitedAtChoice = history->currentItem().lastVisited();
@@ -90,6 +93,8 @@ void PageProcessWatch::askTheProcess()
         m_loadGrace.start(); // no process yet: it is still being started
         return;
     }
+    if (m_asked != m_processAtChoice)
+        return; // started since the choice: the chosen page is all it has had
     const int question = ++m_question;
     // In a world of its own, which the page's scripts cannot reach.
     m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
@@ -111,6 +116,7 @@ void PageProcessWatch::endTheProcessIfDeaf()
         return;
     qCWarning(lcWeb) << "page process" << m_asked << "does not answer while" << m_url
                   << "waits: ending it";
+    m_endingDeafProcess = true;
     EndProcess(m_asked);
 }
 
@@ -119,9 +125,12 @@ void PageProcessWatch::onProcessEnded(bool abnormally)
     m_loadGrace.stop();
     m_answerGrace.stop();
     ++m_question; // an answer still on its way is of no use now
+    // Whatever runs the page from now on is a new process.
+    m_processAtChoice = 0;
+    const bool endedByTheWatch = std::exchange(m_endingDeafProcess, false);
     if (!abnormally || m_url.isEmpty())
         return;
-    if (++m_ends >= MaxEndsPerChoice) {
+    if (!endedByTheWatch && ++m_ends >= MaxEndsPerChoice) {
         qCWarning(lcWeb) << "page process ended again for" << m_url << ": left blank";
         m_loading = false;
         return;

@@ -19,7 +19,11 @@ class QWebEnginePage;
 // chosen page is loading and has not yet begun in the page process, the
 // watch asks the process now and then whether it still answers; when it does
 // not, the process is busy with a page that is no longer chosen, and the
-// watch ends it. A chosen page that is merely slow is left alone.
+// watch ends it. A chosen page that is merely slow is left alone, and so is
+// a process started since the choice (after an end, say): it has had no
+// other page to be busy with, however long it takes to start on a busy
+// machine. An end the watch itself brought about is not held against the
+// chosen page.
 //
 // It costs nothing while loads finish: it only asks once a load has taken
 // longer than LoadGrace.
@@ -47,6 +51,11 @@ private:
     QUrl m_url;
     bool m_loading = false;
     int m_ends = 0;
+    // The process that held the page on show when the choice was made (0:
+    // none, or one that has ended since); only that one may be busy with
+    // another page.
+    qint64 m_processAtChoice = 0;
+    bool m_endingDeafProcess = false;
     // The page on show when the choice was made, as its history knew it.
     int m_entryAtChoice = -1;
     QDateTime m_visitedAtChoice;

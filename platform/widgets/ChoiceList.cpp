@@ -10,7 +10,10 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QToolTip>
+
+#include <utility>
 
 ChoiceList::ChoiceList(QWidget *parent)
     : QListWidget(parent)
@@ -147,6 +150,38 @@ void ChoiceList::keyPressEvent(QKeyEvent *event)
         return;
     }
     QListWidget::keyPressEvent(event);
+}
+
+void ChoiceList::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    m_pressedChosenRow = pressed.isValid() && pressed.row() == selectedRow() ? pressed.row() : -1;
+    QListWidget::mousePressEvent(event);
+}
+
+void ChoiceList::mouseReleaseEvent(QMouseEvent *event)
+{
+    QListWidget::mouseReleaseEvent(event);
+    const QModelIndex released = indexAt(event->position().toPoint());
+    // A click on the one already chosen chooses it again: the selection
+    // does not change, the choice does.
+    const int pressedChosenRow = std::exchange(m_pressedChosenRow, -1);
+    if (event->button() == Qt::LeftButton && pressedChosenRow >= 0 && released.isValid()
+        && released.row() == pressedChosenRow && pressedChosenRow == selectedRow())
+        emit chosen();
+}
+
+void ChoiceList::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QListWidget::mouseDoubleClickEvent(event);
 }
 
 void ChoiceList::focusInEvent(QFocusEvent *event)

@@ -7,8 +7,9 @@
 class TypeToSelect;
 
 // A single-selection list of texts to choose from, which says `chosen`
-// whenever the user chooses one: at every change of selection, and when the
-// text typed chooses the one already selected. It selects by typed text:
+// whenever the user chooses one: at every change of selection, and when a
+// click or the text typed chooses the one already selected. As in a Windows
+// list box, only the left mouse button chooses. It selects by typed text:
 // characters typed (or committed by an input method) without a pause of
 // SearchPause build a search text, Backspace takes one back, and the first
 // item from the top that begins with it (any case) becomes the choice. Once
@@ -49,6 +50,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -62,5 +66,6 @@ private:
 
     std::unique_ptr<TypeToSelect> m_typeToSelect;
     int m_itemHeight = 19;
+    int m_pressedChosenRow = -1; // the chosen row, when the left button went down on it
     bool m_alignLeft = false;
 };

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The page process in the real program: killed, the page on show comes back
 # by itself, the next choice shows its page and the keys still go to the
-# list; hung by a page's script, the next choice still shows its page.
+# list; hung by a page's script, the next choice still shows its page. And
+# the mouse on the list: a click on the title already chosen shows its page
+# again, the right button chooses nothing.
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 exe=$1
@@ -10,7 +12,7 @@ work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null; stop_listener; rm -rf "$work"' EXIT
 start_listener
 copy_program "$exe" "$work/morvellan"
-write_announcing_pages "$work/txt" 5
+write_announcing_pages "$work/txt" 7
 cat > "$work/txt/medic_wine4.html" <<PAGE
 <!DOCTYPE html><meta charset="utf-8"><title>4</title><body>
 <script>onload = () => {
@@ -42,4 +44,14 @@ wait_for_report /hanging
 xdotool key Down
 wait_for_report /shown/5
 echo "page 4 hung its process: Down still showed page 5"
+
+click_title "$window" 4
+wait_for_report /shown/5 2
+echo "a click on title 5, already chosen, showed its page again"
+# Had the right button chosen title 6, Down would go on to title 7.
+xdotool mousemove --window "$window" 100 $((37 + 19 * 5 + 9)) click 3
+xdotool key Down
+wait_for_report /shown/6
+grep -qx /shown/7 "$reports" && fail "the right button chose a title"
+echo "the right button on title 6 chose nothing: Down went from 5 to 6"
 quit_program
