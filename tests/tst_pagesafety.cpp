@@ -2,6 +2,7 @@
 // window and no dialog, hands nothing to another program, reads nothing
 // outside its folder and cannot stop the program.
 #include "PageFixture.h"
+#include "web/PageScripts.h"
 
 #include <QColorDialog>
 #include <QElapsedTimer>
@@ -9,6 +10,8 @@
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
 #include <QWebEngineHistory>
 
 #include <sys/stat.h>
@@ -116,6 +119,8 @@ private slots:
     void requestsAPageDropsHoldUpNoLaterPage_data();
     void requestsAPageDropsHoldUpNoLaterPage();
     void aPagesConsoleReachesNoOutput();
+    void pagesSendNoUdp_data();
+    void pagesSendNoUdp();
 
 private:
     void AfterClickThenTheNextChoiceWorks();
@@ -541,14 +546,17 @@ void TestPageSafety::pagesThatNeverEndOrNeverOpenShowTheErrorPage()
 
 void TestPageSafety::requestsAPageDropsHoldUpNoLaterPage_data()
 {
-    // Page 1 asks for a large file of its folder many times over; page 2 is
-    // chosen while those requests are still about.
+    // Page 1 asks for a large file of its folder many times over, or for a
+    // thousand frames; page 2 is chosen while those are still about.
     QTest::addColumn<QByteArray>("asking");
     const QByteArray many
         = "for (let i = 0; i < 300; ++i) {"
           " const q = new XMLHttpRequest(); q.open('GET', 'large.bin'); q.send();";
     QTest::newRow("aborted at once") << (many + " q.abort(); }");
     QTest::newRow("left to the page that is left") << (many + " }");
+    QTest::newRow("a thousand frames")
+        << QByteArray("for (let i = 0; i < 1000; ++i) { const f = document.createElement('iframe');"
+                      " f.src = 'frame.html?' + i; document.body.appendChild(f); }");
 }
 
 void TestPageSafety::requestsAPageDropsHoldUpNoLaterPage()
@@ -558,10 +566,14 @@ void TestPageSafety::requestsAPageDropsHoldUpNoLaterPage()
     QVERIFY(large.open(QIODevice::WriteOnly));
     QVERIFY(large.resize(50 * 1000 * 1000)); // sparse: no disk used
     large.close();
+    WriteFile(PageFolder() + QStringLiteral("/frame.html"), "<p>f</p>");
     WritePage(1, FullPage({}, asking + "document.title = 'asked';"));
     WritePage(2, SimplePage(2));
     ChooseAndWait(1);
     WaitForTitle(QStringLiteral("asked"));
+    // However many frames a page makes, it keeps a few: the engine would take
+    // seconds to take down a thousand when the page is left.
+    QVERIFY(RunScript(QStringLiteral("window.length")).toInt() <= MaxFrames);
     QElapsedTimer sinceTheChoice;
     sinceTheChoice.start();
     ChooseAndWait(2);
@@ -590,6 +602,52 @@ void TestPageSafety::aPagesConsoleReachesNoOutput()
     WaitForTitle(QStringLiteral("written"));
     RunScript(QStringLiteral("0"));
     QCOMPARE(s_messages, 0);
+}
+
+void TestPageSafety::pagesSendNoUdp_data()
+{
+    // WebRTC would send UDP to the servers a page names (a STUN server on the
+    // web would learn the user's address, with no click): from the page's
+    // own world, and from that of a frame it makes.
+    QTest::addColumn<QByteArray>("peerConnection"); // an expression giving the constructor
+    QTest::newRow("the page's world") << QByteArray("window.RTCPeerConnection");
+    QTest::newRow("the page's world, older name") << QByteArray("window.webkitRTCPeerConnection");
+    QTest::newRow("a new frame's world")
+        << QByteArray("(() => { const f = document.createElement('iframe');"
+                      " document.body.appendChild(f); return f.contentWindow.RTCPeerConnection; })()");
+}
+
+void TestPageSafety::pagesSendNoUdp()
+{
+    QFETCH(QByteArray, peerConnection);
+    QUdpSocket server;
+    QVERIFY(server.bind(QHostAddress::LocalHost));
+    int datagrams = 0;
+    connect(&server, &QUdpSocket::readyRead, &server, [&] {
+        while (server.hasPendingDatagrams()) {
+            server.receiveDatagram();
+            ++datagrams;
+        }
+    });
+    const QByteArray at = "127.0.0.1:" + QByteArray::number(server.localPort());
+    WritePage(1,
+        FullPage({},
+            "const RTC = " + peerConnection
+                + ";"
+                  "if (!RTC) { document.title = 'no peer connection'; } else {"
+                  " const pc = new RTC({ iceServers: [{ urls: 'stun:"
+                + at + "' }, { urls: 'turn:" + at
+                + "?transport=udp', username: 'u', credential: 'p' }] });"
+                  " pc.createDataChannel('x');"
+                  " pc.onicegatheringstatechange = () => {"
+                  "  if (pc.iceGatheringState == 'complete') document.title = 'gathered'; };"
+                  " pc.createOffer().then(o => pc.setLocalDescription(o))"
+                  "  .catch(() => document.title = 'refused'); }"));
+    ChooseAndWait(1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_view->title() != u"loading", 30000);
+    qInfo("the page: %s", qPrintable(m_view->title()));
+    RunScript(QStringLiteral("0"));
+    QCOMPARE(datagrams, 0);
 }
 
 MORVELLAN_TEST_MAIN(TestPageSafety)

@@ -52,5 +52,8 @@ QStringList prepareEngineBeforeApplication()
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
         qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     // Smaller caches: memory stays flat however many pages are shown.
-    return { QStringLiteral("--enable-low-end-device-mode") };
+    // WebRTC without UDP (there is no proxy): a page cannot reach a host it
+    // names that way, nor learn the user's address from a STUN server.
+    return { QStringLiteral("--enable-low-end-device-mode"),
+        QStringLiteral("--force-webrtc-ip-handling-policy=disable_non_proxied_udp") };
 }

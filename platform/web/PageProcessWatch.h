@@ -32,8 +32,10 @@ class PageProcessWatch final : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int LoadGrace = 500; // ms
-    static constexpr int AnswerGrace = 800; // ms
+    // Short: the process ended is one busy with a page that is being left,
+    // and a process wrongly taken for deaf costs no more than a new one.
+    static constexpr int LoadGrace = 300; // ms
+    static constexpr int AnswerGrace = 400; // ms
     static constexpr int MaxEndsPerChoice = 2;
 
     explicit PageProcessWatch(QWebEnginePage *page);

@@ -1,5 +1,6 @@
 #include "WebPage.h"
 
+#include "PageScripts.h"
 #include "RequestFilter.h"
 
 #include <QAuthenticator>
@@ -10,6 +11,7 @@
 #include <QWebEnginePermission>
 #endif
 #include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
 namespace {
@@ -46,6 +48,8 @@ WebPage::WebPage(QWebEngineProfile *profile, QObject *parent)
         s->setFontFamily(QWebEngineSettings::SerifFont, songFace);
     }
 
+    addPageScripts(scripts());
+
     // Left alone, the engine answers with an empty user name and password.
     connect(this, &QWebEnginePage::authenticationRequired, this,
         [](const QUrl &, QAuthenticator *auth) { *auth = QAuthenticator(); });
@@ -70,6 +74,15 @@ bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool
 {
     // Refused anyway; the page on show then stays instead of an error page.
     if (isMainFrame && RequestFilter::isRefused(url))
+        return false;
+    // A page's frames load a document each, MaxFrames of them or a few times
+    // as many where they are sent on; no more, so that a page of a thousand
+    // frames does not keep the engine busy long after it is left. What the
+    // user follows in a frame stays open.
+    if (isMainFrame)
+        m_frameLoads = 0;
+    else if (type != NavigationTypeLinkClicked && type != NavigationTypeBackForward
+        && ++m_frameLoads > MaxFrameLoads)
         return false;
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageScripts.h"
+
 #include <QWebEnginePage>
 
 #include <functional>
@@ -36,5 +38,9 @@ protected:
         int lineNumber, const QString &sourceID) override;
 
 private:
+    static constexpr int MaxFrameLoads = 4 * MaxFrames;
+
     bool silent() const { return isSilent && isSilent(); }
+
+    int m_frameLoads = 0; // of frames, since the page's own document began
 };
