@@ -119,6 +119,8 @@ private slots:
     void requestsAPageDropsHoldUpNoLaterPage_data();
     void requestsAPageDropsHoldUpNoLaterPage();
     void aPagesConsoleReachesNoOutput();
+    void theWebOnlyWhenTheUserClicks_data();
+    void theWebOnlyWhenTheUserClicks();
     void pagesSendNoUdp_data();
     void pagesSendNoUdp();
 
@@ -602,6 +604,53 @@ void TestPageSafety::aPagesConsoleReachesNoOutput()
     WaitForTitle(QStringLiteral("written"));
     RunScript(QStringLiteral("0"));
     QCOMPARE(s_messages, 0);
+}
+
+void TestPageSafety::theWebOnlyWhenTheUserClicks_data()
+{
+    // WEB stands for a web address. Each page tries on load, then says
+    // 'ready' (after a moment, in which a navigation would have begun); the
+    // rows with a click then click the element that fills the page.
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<bool>("click");
+    QTest::addColumn<bool>("followed");
+    const QByteArray ready = "setTimeout(() => document.title = 'ready', 300);";
+    QTest::newRow("refresh") << FullPage("<meta http-equiv=\"refresh\" content=\"0; url=WEB\">", ready)
+                             << false << false;
+    QTest::newRow("location") << FullPage({}, "location = 'WEB';" + ready) << false << false;
+    QTest::newRow("form sent by script")
+        << FullPage("<form id=\"f\" method=\"post\" action=\"WEB\"><input name=\"a\" value=\"b\"></form>",
+               "document.getElementById('f').submit();" + ready)
+        << false << false;
+    QTest::newRow("link clicked") << FullPage("<a id=\"target\" href=\"WEB\">web</a>", ready) << true
+                                  << true;
+    QTest::newRow("location at the user's click")
+        << FullPage("<div id=\"target\" onclick=\"location = 'WEB'\">x</div>", ready) << true
+        << true;
+}
+
+void TestPageSafety::theWebOnlyWhenTheUserClicks()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(bool, click);
+    QFETCH(bool, followed);
+    LoopbackServer web("<!DOCTYPE html><title>remote</title>");
+    QVERIFY(web.isListening());
+    WritePage(1, page.replace("WEB", web.Address().toEncoded()));
+    ChooseAndWait(1);
+    const QUrl local = m_view->url();
+    WaitForTitle(QStringLiteral("ready"));
+    if (click)
+        ClickInPage();
+    if (followed) {
+        QTRY_VERIFY_WITH_TIMEOUT(!web.requests.isEmpty(), 20000);
+        QTRY_COMPARE(m_view->url(), web.Address());
+        return;
+    }
+    RunScript(QStringLiteral("0"));
+    QCOMPARE(web.requests.size(), 0);
+    QCOMPARE(m_view->url(), local);
+    QCOMPARE(m_view->title(), QStringLiteral("ready"));
 }
 
 void TestPageSafety::pagesSendNoUdp_data()

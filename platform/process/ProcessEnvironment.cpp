@@ -9,7 +9,10 @@
 
 #ifdef Q_OS_UNIX
 #include <clocale>
+#include <fcntl.h>
 #include <langinfo.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -80,6 +83,7 @@ RuntimeFolderStandIn::RuntimeFolderStandIn()
         m_folder.reset();
         return;
     }
+    watchOverFolder();
     qCDebug(lcProcess) << "no runtime folder of the user's: standing in with" << m_folder->path();
     // A Wayland display in the folder named (another user's, under sudo)
     // is still reached, by its full path.
@@ -91,10 +95,46 @@ RuntimeFolderStandIn::RuntimeFolderStandIn()
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_folder->path()));
 }
 
+void RuntimeFolderStandIn::watchOverFolder()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // It reads until the program's end of the pipe closes, which the system
+    // does when the program ends, then removes the folder if it is still
+    // there.
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return;
+    const QByteArray folder = QFile::encodeName(m_folder->path());
+    const char *const arguments[] = { "/bin/sh", "-c",
+        "cat >/dev/null; rmdir -- \"$1\" 2>/dev/null", "sh", folder.constData(), nullptr };
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+    pid_t watcher = -1;
+    if (::posix_spawn(&watcher, arguments[0], &actions, nullptr, const_cast<char *const *>(arguments),
+            environ)
+        == 0) {
+        m_watcher = watcher;
+        m_watcherInput = fds[1];
+    } else {
+        ::close(fds[1]);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[0]);
+#endif
+}
+
 RuntimeFolderStandIn::~RuntimeFolderStandIn()
 {
     if (!m_folder)
         return;
+    m_folder.reset();
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (m_watcherInput >= 0) {
+        ::close(m_watcherInput);
+        ::waitpid(pid_t(m_watcher), nullptr, 0);
+    }
+#endif
     if (m_wasSet)
         qputenv("XDG_RUNTIME_DIR", m_original);
     else

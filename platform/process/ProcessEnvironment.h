@@ -16,6 +16,8 @@ void prepareProcessEnvironment();
 // While one of these lives, a private empty folder stands in for the
 // runtime folder; it is gone, and the environment as it was, once the
 // toolkit has started. Nothing is done where the user's own folder serves.
+// A helper process waits meanwhile and removes the folder should the
+// program be killed before it does so itself.
 class RuntimeFolderStandIn final
 {
 public:
@@ -26,7 +28,11 @@ public:
     RuntimeFolderStandIn &operator=(const RuntimeFolderStandIn &) = delete;
 
 private:
+    void watchOverFolder();
+
     std::unique_ptr<QTemporaryDir> m_folder;
+    qint64 m_watcher = -1;
+    int m_watcherInput = -1;
     QByteArray m_original;
     QByteArray m_display;
     bool m_wasSet = false;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QWebEngineFullScreenRequest>
+#include <QWebEngineHistory>
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 #include <QWebEnginePermission>
 #endif
@@ -17,6 +18,19 @@
 namespace {
 
 // The engine asks "leave this page?" through javaScriptConfirm with this text.
+// As long as a click lets a page open a window in a browser.
+constexpr qint64 kUserActionGrace = 5000; // ms
+
+bool IsWeb(const QUrl &url)
+{
+    return url.scheme() == u"http" || url.scheme() == u"https";
+}
+
+bool Within(const QElapsedTimer &timer, qint64 ms)
+{
+    return timer.isValid() && timer.elapsed() < ms;
+}
+
 bool IsLeavePageQuestion(const QString &msg)
 {
     return msg
@@ -75,6 +89,22 @@ bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool
     // Refused anyway; the page on show then stays instead of an error page.
     if (isMainFrame && RequestFilter::isRefused(url))
         return false;
+    // From a recipe to the web only as the user asks: a link or form the
+    // user clicked (and the web's own redirects of it), never a page's
+    // refresh, script or form on its own. (The program's own loads, and the
+    // user's Back, Forward and Reload, are other types.)
+    const bool byThePage = type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted
+        || type == NavigationTypeOther || type == NavigationTypeRedirect;
+    if (isMainFrame && byThePage && IsWeb(url) && !IsWeb(history()->currentItem().url())) {
+        const bool asked = (type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted)
+            && Within(m_sinceUserAction, kUserActionGrace);
+        const bool redirected
+            = type == NavigationTypeRedirect && Within(m_sinceWebNavigation, kUserActionGrace);
+        if (!asked && !redirected)
+            return false;
+        if (asked)
+            m_sinceWebNavigation.start();
+    }
     // A page's frames load a document each, MaxFrames of them or a few times
     // as many where they are sent on; no more, so that a page of a thousand
     // frames does not keep the engine busy long after it is left. What the

@@ -2,6 +2,7 @@
 
 #include "PageScripts.h"
 
+#include <QElapsedTimer>
 #include <QWebEnginePage>
 
 #include <functional>
@@ -23,6 +24,10 @@ public:
     // Asked before any dialog of the engine's own.
     std::function<bool()> isSilent;
 
+    // The user has just clicked in the page or pressed a key there: for a
+    // while, a link to the web the page follows is the user's doing.
+    void userActed() { m_sinceUserAction.start(); }
+
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage *createWindow(WebWindowType type) override;
@@ -43,4 +48,6 @@ private:
     bool silent() const { return isSilent && isSilent(); }
 
     int m_frameLoads = 0; // of frames, since the page's own document began
+    QElapsedTimer m_sinceUserAction;
+    QElapsedTimer m_sinceWebNavigation; // since one from a local page was let go
 };

@@ -81,9 +81,10 @@ void KeepWorkingEntries(QMenu *menu, const QWebEnginePage *page)
 class SilentView final : public QWebEngineView
 {
 public:
-    SilentView(std::function<bool()> isSilent, QWidget *parent)
+    SilentView(std::function<bool()> isSilent, std::function<void()> onUserAction, QWidget *parent)
         : QWebEngineView(parent)
         , m_isSilent(std::move(isSilent))
+        , m_onUserAction(std::move(onUserAction))
     {
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
             if (now && now->window() == window() && !isAncestorOf(now))
@@ -98,6 +99,8 @@ protected:
 
 private:
     std::function<bool()> m_isSilent;
+    // Called when the user clicks in the page or presses a key there.
+    std::function<void()> m_onUserAction;
     QPointer<QWidget> m_focusOutside;
 };
 
@@ -122,6 +125,9 @@ bool SilentView::eventFilter(QObject *watched, QEvent *event)
             dialog->setWindowModality(Qt::NonModal);
             QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
         }
+    } else if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyPress) {
+        if (event->spontaneous())
+            m_onUserAction();
     } else if (event->type() == QEvent::FocusIn) {
         // The engine itself focuses a new surface after its page process
         // ended, or when a script asks: the focus goes back where the user
@@ -152,7 +158,7 @@ void SilentView::contextMenuEvent(QContextMenuEvent *event)
 
 WebView::WebView(Hooks hooks, QWidget *parent)
     : PageView(parent)
-    , m_view(new SilentView(hooks.isSilent, this))
+    , m_view(new SilentView(hooks.isSilent, [this] { m_page->userActed(); }, this))
     , m_page(new WebPage(WebEngine::profile(), m_view))
     , m_watch(new PageProcessWatch(m_page))
 {

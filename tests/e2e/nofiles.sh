@@ -118,9 +118,27 @@ wait_for_exit "$pid"
 
 # What is there after the end and still there a moment later (other
 # programs on a busy machine come and go in /tmp meanwhile).
-after=$(snapshot)
-sleep 2
-left=$(comm -13 <(echo "$before") <(comm -12 <(echo "$after") <(snapshot)))
-[ -z "$left" ] || fail "the program left files or folders:
+check_nothing_left() {
+    local after left
+    after=$(snapshot)
+    sleep 2
+    left=$(comm -13 <(echo "$before") <(comm -12 <(echo "$after") <(snapshot)))
+    [ -z "$left" ] || fail "$1: the program left files or folders:
 $left"
+}
+check_nothing_left "after 退出"
 echo "pages, type-to-select and the update hand-over worked; nothing left in ${places[*]}"
+
+# Where there is no runtime folder the program stands one in while the
+# toolkit starts: killed at any moment of its start, it leaves that behind
+# as little as anything else.
+if [ "$runtime" = no-runtime ]; then
+    for kill_after in $(seq 0 17 500); do
+        "${run_as[@]}" "$work/morvellan" 2>/dev/null &
+        sleep "$(printf '0.%03d' "$kill_after")"
+        kill -KILL $! 2>/dev/null
+        wait $! 2>/dev/null
+    done
+    check_nothing_left "killed while it starts"
+    echo "killed 30 times 0 to 500 ms after its start: nothing left in ${places[*]}"
+fi
