@@ -32,7 +32,7 @@ click_title "$window" 0
 # The program says when it goes without its web engine (whose library lies
 # beside it, where it cannot look) or refuses the page asked for; by then
 # no page may have been shown.
-said='refused|no web engine'
+said='refused|cannot be loaded'
 for _ in $(seq 300); do grep -Eq "$said" "$work/program.log" && break; sleep 0.1; done
 grep -Eq "$said" "$work/program.log" || fail "no page refused: $(cat "$work/program.log")"
 [ -s "$reports" ] && fail "a page was read: $(tr '\n' ' ' < "$reports")"
