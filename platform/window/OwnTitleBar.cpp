@@ -66,16 +66,25 @@ void OwnTitleBar::followState()
     const Qt::WindowStates state = m_window->windowState();
     m_titleBar->setRestorable(state & kTakenOver);
     if (state & kTakenOver) {
-        // The toolkit holds the window to its largest size even where the
-        // compositor has set another, which a strict compositor takes for an
-        // error: the size the state gives, as the screen tells it.
-        const QRect area = (state & Qt::WindowFullScreen) ? m_window->screen()->geometry()
-                                                          : m_window->screen()->availableGeometry();
-        qCDebug(lcWindow) << "taken over:" << area.size();
-        // (Through the window: a widget resized forgets the state.)
-        m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        m_window->windowHandle()->resize(area.size());
-    } else if (!(state & Qt::WindowMinimized)) {
+        if (m_window->maximumSize() == m_size) {
+            // The toolkit held the window to its fixed size where the
+            // compositor gave another, which a strict compositor (weston)
+            // takes for an error once the window draws, and the size given
+            // is lost to the program. Before it draws: the largest size left
+            // open, the same state asked for again on a new surface, whose
+            // size the compositor then gives afresh.
+            qCDebug(lcWindow) << "taken over at its fixed size: asking again";
+            m_askingAgain = true;
+            m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            m_window->hide();
+            m_window->setWindowState(state);
+            m_window->show();
+        } else {
+            qCDebug(lcWindow) << "taken over:" << m_window->size();
+            m_askingAgain = false;
+        }
+    } else if (!(state & Qt::WindowMinimized) && !m_askingAgain) {
+        // (Not the surface given up while asking again.)
         m_window->setFixedSize(m_size);
     }
 }

@@ -13,9 +13,9 @@ class QWidget;
 // Its size is announced as fixed (equal smallest and largest size), which
 // is what tiling compositors read to float a window rather than tile it.
 // Whatever state a compositor puts the window in all the same (maximised,
-// full screen), it takes the size asked for, with the controls in their
-// places from the top-left corner, and a way back in its title bar; when
-// the state ends, the window returns to its fixed size.
+// full screen), it takes the size the compositor gives, with the controls
+// in their places from the top-left corner, and a way back in its title
+// bar; when the state ends, the window returns to its fixed size.
 class OwnTitleBar final : public QObject
 {
     Q_OBJECT
@@ -36,4 +36,5 @@ private:
     TitleBar *m_titleBar;
     QSize m_size;
     Qt::WindowStates m_state;
+    bool m_askingAgain = false;
 };

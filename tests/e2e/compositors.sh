@@ -77,7 +77,7 @@ start_listener
 copy_program "$exe" "$work/morvellan"
 write_announcing_pages "$work/txt" 6
 XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland \
-    "$work/morvellan" > "$work/program.log" 2>&1 &
+    QT_LOGGING_RULES="morvellan.window.debug=true" "$work/morvellan" > "$work/program.log" 2>&1 &
 pid=$!
 
 # The window, from the screen: the top-left corner of its title bar, the

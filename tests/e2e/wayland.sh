@@ -71,6 +71,32 @@ import -window root "${SCREENSHOTS:-$work}/wayland-$shell-after.png"
 kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$work/program.log")"
 grep -i 'protocol error' "$work/program.log" && fail "protocol error"
 
+if [ "$shell" = desktop ]; then
+    # The desktop shell's own maximise key, the pointer in the window: the
+    # window takes the size weston gives (the output less its panel),
+    # offers a restore button, and a double click on its title bar brings
+    # it back to its size.
+    title_width() {
+        import -window root "$work/shot.png"
+        first_line_of_colour "$work/shot.png" EEEFF1 | cut -d' ' -f3
+    }
+    locate_window
+    xdotool mousemove --window "$output" $((win_x + 500)) $((win_y + 200))
+    xdotool key --window "$output" super+shift+m
+    for _ in $(seq 50); do [ "$(title_width)" = 1200 ] && break; sleep 0.1; done
+    import -window root "${SCREENSHOTS:-$work}/wayland-$shell-maximised.png"
+    kill -0 "$pid" 2>/dev/null || fail "maximised: the program ended: $(cat "$work/program.log")"
+    grep -i 'error' "$work/program.log" && fail "maximised: an error"
+    [ "$(title_width)" = 1200 ] || fail "maximised: the title bar is $(title_width) wide, not the output's 1200"
+    echo "$shell shell: maximised by weston's key to the output's width, the program still runs"
+    locate_window
+    xdotool mousemove --window "$output" $((win_x + 300)) $((win_y + 10)) click --repeat 2 --delay 80 1
+    for _ in $(seq 50); do [ "$(title_width)" = 846 ] && break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null || fail "restored: the program ended: $(cat "$work/program.log")"
+    [ "$(title_width)" = 846 ] || fail "a double click on the title bar left it $(title_width) wide"
+    echo "$shell shell: a double click on the title bar brought it back to 846"
+fi
+
 # From the list back to 退出 with Shift+Tab: the tabs, 软件更新, 退出; Enter.
 xdotool key --delay 150 shift+Tab shift+Tab shift+Tab Return
 wait_for_exit "$pid"
