@@ -7,8 +7,8 @@ build="$root/build"
 # Everything a fresh Debian 12 machine needs to build and run the program.
 packages=(
     cmake ninja-build g++ dpkg-dev
-    qt6-base-dev qt6-webengine-dev zlib1g-dev
-    fonts-noto-cjk fonts-arphic-uming
+    qt6-base-dev qt6-webengine-dev zlib1g-dev qt6-translations-l10n
+    fonts-noto-cjk fonts-arphic-uming fonts-dejavu-core
     xvfb xauth xdotool x11-utils imagemagick
 )
 # And to run every test: a real input method, window manager, Wayland
@@ -42,9 +42,28 @@ install_packages() {
     fi
     echo "== Installing Debian packages: ${missing[*]}"
     "${as_root[@]}" apt-get update -qq
+    # apt's own progress, a line at every tenth of the download and of the
+    # installation, instead of a line for each of some hundred packages.
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+        apt-get install -y -qq --no-install-recommends -o APT::Status-Fd=3 "${missing[@]}" \
+        3>&1 >/dev/null | awk -F: '
+            $1 == "dlstatus" || $1 == "pmstatus" {
+                step = int($3 / 10) * 10
+                if (!((($1) step) in shown)) {
+                    shown[($1) step] = 1
+                    printf "   %s %3d%%\n", $1 == "dlstatus" ? "downloaded" : "installed ", step
+                    fflush()
+                }
+            }'
+    [ "${PIPESTATUS[0]}" = 0 ] || { echo "apt-get could not install: ${missing[*]}" >&2; exit 1; }
 }
+
+# The build's tools (Qt's moc, uic and rcc) need characters in UTF-8, and
+# say so in an environment without a locale (a bare login, CI): C.UTF-8,
+# which every Debian has, where nothing else is set.
+if [ "$(LC_ALL=${LC_ALL:-} locale charmap 2>/dev/null)" != UTF-8 ]; then
+    if [ -n "${LC_ALL:-}" ]; then export LC_ALL=C.UTF-8; else export LC_CTYPE=C.UTF-8; fi
+fi
 
 # Both scripts configure the build alike, through a preset of
 # CMakePresets.json, so that neither undoes the other's build; each then

@@ -2,7 +2,7 @@
 # Starts the real program as a user would, from another working folder and
 # with stray arguments that Qt or Chromium would act on if they were read;
 # reads the window from the X server; Enter right after start closes it.
-# A normal start prints nothing.
+# A normal start prints nothing, with no locale set too.
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 exe=$1
@@ -13,7 +13,9 @@ cd "$work" || exit 1
 
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-"$exe" -platform offscreen -style windows -reverse -qwindowtitle Wrong --no-sandbox stray.html \
+# And with no locale at all, as a bare session or a service has it.
+env -u LANG -u LC_ALL -u LC_CTYPE -u LANGUAGE \
+    "$exe" -platform offscreen -style windows -reverse -qwindowtitle Wrong --no-sandbox stray.html \
     2> "$work/stderr" &
 pid=$!
 window=$(wait_for_window "$pid")
