@@ -5,6 +5,7 @@
 #include "process/GuardedApplication.h"
 #include "process/ProcessEnvironment.h"
 #include "process/ToolkitArguments.h"
+#include "process/ToolkitTranslations.h"
 #include "web/EngineSettings.h"
 #include "web/PageViewLoader.h"
 #include "window/Placement.h"
@@ -73,6 +74,7 @@ void TApplication::Initialize()
     }
     app->onException = [this](const QString &message) { ShowException(message); };
     m_app.reset(app);
+    installToolkitTranslations(app);
     QApplication::setWindowIcon(MainIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral(MORVELLAN_DESKTOP_ID));
 }
