@@ -35,8 +35,8 @@ for needed in libqt6webenginewidgets6 fonts-noto-cjk fonts-arphic-uming; do
 done
 echo "layout: /usr/bin/morvellan -> ../lib/morvellan/morvellan, txt -> ../../share/morvellan/txt, 200 pages, stripped, documented"
 echo "Depends: $depends"
-[ "$(dpkg-deb -f "$deb" Recommends)" = xdg-utils ] || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
-echo "Recommends: xdg-utils"
+[ "$(dpkg-deb -f "$deb" Recommends)" = "xdg-utils, qt6-translations-l10n" ] || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
+echo "Recommends: xdg-utils, qt6-translations-l10n"
 
 # The installed program, started by name from another folder, shows the
 # installed page of title 3; a screen reader's bus tells what is shown.
