@@ -391,6 +391,15 @@ void TestPageSafety::pagesReadNothingOutsideTheirFolder_data()
 
     QTest::newRow("its neighbour (allowed)") << QByteArray(
         "get('neighbour.txt')") << QStringLiteral("got:") + QString::fromLatin1(kNeighbour);
+    // The engine lets a program's own scheme answer fetch() from Qt 6.6 on.
+    QTest::newRow("its neighbour by fetch")
+        << QByteArray("fetch('neighbour.txt').then(r => r.text()).then(t => 'got:' + t, () => 'blocked')")
+        << (QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+                   ? QStringLiteral("got:") + QString::fromLatin1(kNeighbour)
+                   : QStringLiteral("blocked"));
+    QTest::newRow("page scheme by fetch, ..")
+        << QByteArray("fetch('../outside/secret.txt').then(r => r.text()).then(t => 'got:' + t, () => 'blocked')")
+        << QStringLiteral("blocked");
     QTest::newRow("page scheme, absolute path") << "get('" + secretScheme + "')" << blocked;
     QTest::newRow("page scheme, ..") << QByteArray("get('../outside/secret.txt')") << blocked;
     QTest::newRow("page scheme, encoded ..")

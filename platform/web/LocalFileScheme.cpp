@@ -144,7 +144,14 @@ void LocalFileScheme::registerScheme()
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     // Remote pages may not reach local ones, and local ones may use one
     // another (file: addresses stay closed: see RequestFilter).
-    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+    // fetch() too, where the engine lets a scheme of a program's own answer
+    // it (Qt 6.6 and later; XMLHttpRequest only before).
+    QWebEngineUrlScheme::Flags flags
+        = QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    flags |= QWebEngineUrlScheme::FetchApiAllowed;
+#endif
+    scheme.setFlags(flags);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
