@@ -1,6 +1,10 @@
 # Helpers for end-to-end tests: the real executable on an X display (Xvfb).
 # shellcheck shell=bash
 
+# Set once the program starts; empty till then, so that an exit trap that
+# ends it can run at any moment.
+pid=
+
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -66,6 +70,27 @@ quit_program() {
     xdotool mousemove --window "$window" 800 481 click 1
     wait_for_exit "$pid"
     [ "$exit_code" = 0 ] || fail "exit code $exit_code after 退出"
+}
+
+# Tells the accessibility bus that a screen reader runs (True) or not
+# (False), as Orca does when it starts: IsEnabled, and ScreenReaderEnabled
+# where the bus still has it (at-spi2-core before 2.62).
+say_screen_reader() {
+    /usr/bin/python3 - "$1" <<'PY'
+import sys
+from gi.repository import Gio, GLib
+bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+set_any = False
+for name in ('IsEnabled', 'ScreenReaderEnabled'):
+    try:
+        bus.call_sync('org.a11y.Bus', '/org/a11y/bus', 'org.freedesktop.DBus.Properties', 'Set',
+                      GLib.Variant('(ssv)', ('org.a11y.Status', name, GLib.Variant('b', sys.argv[1] == 'True'))),
+                      None, Gio.DBusCallFlags.NONE, -1, None)
+        set_any = True
+    except GLib.Error:
+        pass
+sys.exit(0 if set_any else 1)
+PY
 }
 
 # Points HOME and the XDG folders into a fresh, empty folder.

@@ -40,13 +40,7 @@ echo "Recommends: xdg-utils, qt6-translations-l10n"
 
 # The installed program, started by name from another folder, shows the
 # installed page of title 3; a screen reader's bus tells what is shown.
-/usr/bin/python3 - <<'PY' || fail "no accessibility bus"
-from gi.repository import Gio, GLib
-bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-bus.call_sync('org.a11y.Bus', '/org/a11y/bus', 'org.freedesktop.DBus.Properties', 'Set',
-              GLib.Variant('(ssv)', ('org.a11y.Status', 'ScreenReaderEnabled', GLib.Variant('b', True))),
-              None, Gio.DBusCallFlags.NONE, -1, None)
-PY
+say_screen_reader True || fail "no accessibility bus"
 mkdir "$work/elsewhere" && cd "$work/elsewhere" || exit 1
 start_program env HOME="$work" GSETTINGS_BACKEND=memory PATH="$root/usr/bin:$PATH" morvellan
 click_title "$window" 2

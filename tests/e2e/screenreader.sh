@@ -21,15 +21,7 @@ write_announcing_pages "$work/txt" 3
 
 # What a screen reader (Orca) sets on the bus when it starts.
 [ "$reader" = on ] && value=True || value=False
-/usr/bin/python3 - "$value" <<'PY' || fail "no accessibility bus"
-import sys
-from gi.repository import Gio, GLib
-bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-for name in ('IsEnabled', 'ScreenReaderEnabled'):
-    bus.call_sync('org.a11y.Bus', '/org/a11y/bus', 'org.freedesktop.DBus.Properties', 'Set',
-                  GLib.Variant('(ssv)', ('org.a11y.Status', name, GLib.Variant('b', sys.argv[1] == 'True'))),
-                  None, Gio.DBusCallFlags.NONE, -1, None)
-PY
+say_screen_reader "$value" || fail "no accessibility bus"
 
 start_program "$work/morvellan"
 click_title "$window" 0
