@@ -41,3 +41,10 @@ function(morvellan_add_machinery target)
     target_include_directories(${target} PUBLIC ${MORVELLAN_PLATFORM_ROOT})
     target_link_libraries(${target} PUBLIC Qt6::Widgets)
 endfunction()
+
+# Keeps a target from the web engine's headers in every spelling: the
+# module's own global headers, which each of its headers includes, stand
+# here as errors, before Qt's. morvellan_fence_engine(<target>)
+function(morvellan_fence_engine target)
+    target_include_directories(${target} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/cmake/engine-fence)
+endfunction()

@@ -4,55 +4,68 @@ ui/ and app/ reach the platform only through its facades (platform/*.h) and
 never the web engine or zlib; the machinery (platform/<folder>/) includes its
 own folder and libraries only, never a facade or another folder; and no
 component (a header with its source) depends on itself through others (no
-circle).
+circle). Includes in either form ("..." or <...>), with any path, are
+resolved against the tree as the compiler would.
 Usage: check_layers.py <source root>"""
 import pathlib
 import re
 import sys
 
-root = pathlib.Path(sys.argv[1])
+root = pathlib.Path(sys.argv[1]).resolve()
 platform = root / 'platform'
-facades = {p.name for p in platform.glob('*.h')}
-machinery = {p.name for p in platform.iterdir() if p.is_dir()}
-local = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
-system = re.compile(r'^\s*#\s*include\s+<([^>]+)>', re.M)
+include = re.compile(r'^\s*#\s*include\s+([<"])([^>"]+)[>"]', re.M)
 hidden = re.compile(r'^(Qt)?(QWebEngine|WebEngine)|^zlib\.h$')
+# The folders the build puts on the include path.
+include_path = (platform, root / 'catalogue', root / 'ui')
 faults = []
 graph = {}
 
 
-def resolve(source, name):
-    """The component (path without suffix) that an include names."""
-    for folder in (source.parent, platform, root / 'catalogue', root / 'ui'):
+def resolve(source, form, name):
+    """The file of the tree that an include names, or None."""
+    folders = ((source.parent,) if form == '"' else ()) + include_path
+    for folder in folders:
         candidate = (folder / name).resolve()
-        if candidate.is_file():
-            return candidate.with_suffix('')
+        if candidate.is_file() and root in candidate.parents:
+            return candidate
     return None
 
 
-sources = [p for folder in ('app', 'ui', 'catalogue', 'platform')
+def machinery_folder(path):
+    """The machinery folder a file of the platform lies in, or None."""
+    relative = path.relative_to(root).parts
+    return relative[1] if len(relative) > 2 and relative[0] == 'platform' else None
+
+
+def is_facade(path):
+    return path.parent == platform and path.suffix == '.h'
+
+
+sources = [p.resolve() for folder in ('app', 'ui', 'catalogue', 'platform')
            for p in (root / folder).rglob('*') if p.suffix in ('.h', '.cpp')]
 for source in sources:
     text = source.read_text(encoding='utf-8')
     relative = source.relative_to(root)
     top = relative.parts[0]
-    component = source.resolve().with_suffix('')
-    graph.setdefault(component, set()).update(
-        resolved for name in local.findall(text)
-        if (resolved := resolve(source, name)) and resolved != component)
-    for name in local.findall(text):
-        first = name.split('/')[0]
-        if top in ('app', 'ui') and first in machinery:
-            faults.append(f'{relative}: includes the machinery ("{name}")')
-        if top == 'platform' and len(relative.parts) > 2:
-            own = relative.parts[1]
-            if name in facades and not (source.parent / name).exists():
-                faults.append(f'{relative}: the machinery includes a facade ("{name}")')
-            if first in machinery and first != own:
-                faults.append(f'{relative}: includes another folder of the machinery ("{name}")')
-    for name in system.findall(text):
-        if top in ('app', 'ui', 'catalogue') and hidden.search(name.split('/')[-1]):
-            faults.append(f'{relative}: includes <{name}>')
+    own = machinery_folder(source)
+    component = source.with_suffix('')
+    edges = graph.setdefault(component, set())
+    for form, name in include.findall(text):
+        spelled = f'{form}{name}{">" if form == "<" else chr(34)}'
+        target = resolve(source, form, name)
+        if target is None:
+            if top in ('app', 'ui', 'catalogue') and hidden.search(name.split('/')[-1]):
+                faults.append(f'{relative}: includes {spelled}')
+            continue
+        if target.with_suffix('') != component:
+            edges.add(target.with_suffix(''))
+        folder = machinery_folder(target)
+        if top in ('app', 'ui') and folder:
+            faults.append(f'{relative}: includes the machinery ({spelled})')
+        if own and is_facade(target):
+            faults.append(f'{relative}: the machinery includes a facade ({spelled})')
+        if own and folder and folder != own:
+            faults.append(f'{relative}: includes another folder of the machinery ({spelled})')
 
 # Circles: a depth-first walk that meets a component still on its path.
 state = {}
@@ -63,7 +76,7 @@ def walk(node, path):
     for nxt in graph.get(node, []):
         if state.get(nxt) == 'open':
             circle = path[path.index(nxt):] + [nxt]
-            faults.append('circle: ' + ' -> '.join(str(p.relative_to(root.resolve())) for p in circle))
+            faults.append('circle: ' + ' -> '.join(str(p.relative_to(root)) for p in circle))
         elif nxt not in state:
             walk(nxt, path + [nxt])
     state[node] = 'done'
