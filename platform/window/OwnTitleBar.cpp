@@ -70,15 +70,23 @@ void OwnTitleBar::followState()
             // The toolkit held the window to its fixed size where the
             // compositor gave another, which a strict compositor (weston)
             // takes for an error once the window draws, and the size given
-            // is lost to the program. Before it draws: the largest size left
-            // open, the same state asked for again on a new surface, whose
-            // size the compositor then gives afresh.
-            qCDebug(lcWindow) << "taken over at its fixed size: asking again";
-            m_askingAgain = true;
+            // is lost to the program. Before it draws, the largest size
+            // left open: full screen is the screen's size; a maximised
+            // window's is the compositor's own (the screen less its
+            // panels), so the state is asked for again on a new surface,
+            // whose size the compositor then gives afresh.
             m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-            m_window->hide();
-            m_window->setWindowState(state);
-            m_window->show();
+            if (state & Qt::WindowFullScreen) {
+                qCDebug(lcWindow) << "full screen at its fixed size:" << m_window->screen()->size();
+                // (Through the window: a widget resized forgets the state.)
+                m_window->windowHandle()->resize(m_window->screen()->size());
+            } else {
+                qCDebug(lcWindow) << "maximised at its fixed size: asking again";
+                m_askingAgain = true;
+                m_window->hide();
+                m_window->setWindowState(state);
+                m_window->show();
+            }
         } else {
             qCDebug(lcWindow) << "taken over:" << m_window->size();
             m_askingAgain = false;
