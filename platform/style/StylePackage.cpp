@@ -46,9 +46,8 @@ bool SetPaletteEntry(QPalette &palette, const QString &key, const QString &value
     return true;
 }
 
-} // namespace
-
-std::optional<QByteArray> inflate(const QByteArray &compressed, qsizetype maxSize)
+// Inflates a zlib or gzip stream, refusing output beyond maxSize.
+std::optional<QByteArray> Inflate(const QByteArray &compressed, qsizetype maxSize)
 {
     z_stream stream {};
     // 32 + MAX_WBITS: accept both zlib and gzip headers.
@@ -78,9 +77,12 @@ std::optional<QByteArray> inflate(const QByteArray &compressed, qsizetype maxSiz
     return out;
 }
 
+} // namespace
+
+
 std::optional<StylePackage> StylePackage::read(const QByteArray &compressed)
 {
-    const auto text = inflate(compressed, kMaxStyleSize);
+    const auto text = Inflate(compressed, kMaxStyleSize);
     if (!text) {
         qCDebug(lcStyle) << "style package refused: not a compressed text of its size";
         return std::nullopt;

@@ -17,6 +17,3 @@ struct StylePackage
     // Inflates and reads a package; nothing when it is damaged or malformed.
     static std::optional<StylePackage> read(const QByteArray &compressed);
 };
-
-// Inflates a zlib or gzip stream, refusing output beyond maxSize.
-std::optional<QByteArray> inflate(const QByteArray &compressed, qsizetype maxSize);

@@ -77,14 +77,16 @@ private:
     QMargins m_centredFor;
 };
 
-} // namespace
-
-bool windowSystemPlacesWindows()
+// The window system places windows itself (Wayland): a program cannot.
+bool WindowSystemPlacesWindows()
 {
     return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
 }
 
-void showCentred(QWidget *window)
+// Shows a window centred on its screen, frame included as far as it is
+// known; centred again whenever the window manager's frame around it
+// becomes known or changes, until the user first handles the window.
+void ShowCentred(QWidget *window)
 {
     window->winId(); // the window exists, to be placed
     CentreOnScreen(window);
@@ -92,12 +94,14 @@ void showCentred(QWidget *window)
     window->windowHandle()->installEventFilter(new FrameCentring(window));
 }
 
+} // namespace
+
 void showAtStart(QWidget *window)
 {
-    if (windowSystemPlacesWindows()) {
+    if (WindowSystemPlacesWindows()) {
         OwnTitleBar::attach(window);
         window->show();
     } else {
-        showCentred(window);
+        ShowCentred(window);
     }
 }
