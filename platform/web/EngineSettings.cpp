@@ -7,9 +7,9 @@ QStringList prepareEngineBeforeApplication()
 {
     // The engine's start-up report is for its developers, not for users;
     // so are the toolkit's and the engine's notes that OpenGL is missing,
-    // which the program turns off itself (below), and those of the 6.8
-    // engine's look for a graphics card, which it makes whatever it is told
-    // and which has no other way to say nothing.
+    // which the program turns off itself (below), and those of the 6.8 and
+    // later engines' look for a graphics card, which they make whatever
+    // they are told and which has no other way to say nothing.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     static const QtMessageHandler next = qInstallMessageHandler(
         [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
@@ -23,6 +23,11 @@ QStringList prepareEngineBeforeApplication()
                       QLatin1String("Failed to create Vulkan instance"),
                       QLatin1String("Failed to create platform Vulkan instance"),
                       QLatin1String("Unable to detect GPU vendor."),
+#endif
+#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
+                      // The same look, in the words of 6.11's engine.
+                      QLatin1String("Failed to create RHI for backend: OpenGL"),
+                      QLatin1String("GpuInfo not initialized on GpuInfoUpdate"),
 #endif
                   };
             for (const QLatin1String &expected : kExpected) {

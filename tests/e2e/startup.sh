@@ -8,11 +8,18 @@ set -uo pipefail
 exe=$1
 
 work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill "$pid" $(cat "$work/system_bus.pid" 2>/dev/null) 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work" || exit 1
 
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# A system bus, as every desktop has (a bare root or container has none,
+# and the engine says so).
+if [ ! -S /run/dbus/system_bus_socket ] && [ -z "${DBUS_SYSTEM_BUS_ADDRESS:-}" ]; then
+    dbus-daemon --config-file=/usr/share/dbus-1/session.conf --fork --nopidfile \
+        --address="unix:path=$work/system_bus_socket" --print-pid > "$work/system_bus.pid"
+    export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/system_bus_socket"
+fi
 # And with no locale at all, as a bare session or a service has it.
 env -u LANG -u LC_ALL -u LC_CTYPE -u LANGUAGE \
     "$exe" -platform offscreen -style windows -reverse -qwindowtitle Wrong --no-sandbox stray.html \
