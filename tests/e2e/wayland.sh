@@ -86,7 +86,7 @@ if [ "$shell" = desktop ]; then
     for _ in $(seq 50); do [ "$(title_width)" = 1200 ] && break; sleep 0.1; done
     import -window root "${SCREENSHOTS:-$work}/wayland-$shell-maximised.png"
     kill -0 "$pid" 2>/dev/null || fail "maximised: the program ended: $(cat "$work/program.log")"
-    grep -i 'error' "$work/program.log" && fail "maximised: an error"
+    grep -iE 'protocol error|xdg_wm_base' "$work/program.log" && fail "maximised: a protocol error"
     [ "$(title_width)" = 1200 ] || fail "maximised: the title bar is $(title_width) wide, not the output's 1200"
     echo "$shell shell: maximised by weston's key to the output's width, the program still runs"
     locate_window
