@@ -7,6 +7,7 @@
 #include "process/ToolkitArguments.h"
 #include "process/ToolkitTranslations.h"
 #include "web/EngineSettings.h"
+#include "widgets/Accessibility.h"
 #include "web/PageViewLoader.h"
 #include "window/Placement.h"
 
@@ -75,6 +76,7 @@ void TApplication::Initialize()
     app->onException = [this](const QString &message) { ShowException(message); };
     m_app.reset(app);
     installToolkitTranslations(app);
+    describeShownWindowsOnly();
     QApplication::setWindowIcon(MainIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral(MORVELLAN_DESKTOP_ID));
 }

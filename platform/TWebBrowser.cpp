@@ -2,6 +2,7 @@
 
 #include "web/PageViewLoader.h"
 #include "widgets/FocusChain.h"
+#include "widgets/SpokenText.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -32,6 +33,7 @@ PageView *TWebBrowser::view()
             OnNewWindow2(this, target, cancel);
         return cancel || !target || target == this ? nullptr : target->view();
     };
+    hooks.spokenText = spokenText;
     m_view = createPageView(this, std::move(hooks));
     layout()->addWidget(m_view);
     setFocusProxy(m_view);

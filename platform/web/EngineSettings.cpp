@@ -50,12 +50,11 @@ QStringList prepareEngineBeforeApplication()
         qputenv("QT_QUICK_BACKEND", "software");
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
-    // A screen reader reads the pages too. The engine builds the pages'
-    // accessibility tree while the toolkit's accessibility is active (a
-    // screen reader runs, or the desktop's accessibility setting is on), and
-    // never otherwise; on Linux some of its builds do so only when asked.
-    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
-        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
+    // A screen reader reads the pages through the program's own reading
+    // text (see PageReader), not the engine's tree of the page: Orca's
+    // script for Qt programs finds no text in that tree, some of its nodes
+    // say they have the focus when they have not, and some engines (Qt 6.11)
+    // build none. So it is not asked for.
     // Smaller caches: memory stays flat however many pages are shown.
     // WebRTC without UDP (there is no proxy): a page cannot reach a host it
     // names that way, nor learn the user's address from a STUN server.

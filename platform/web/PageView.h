@@ -22,6 +22,8 @@ public:
         // Asked when a page would open a window: the view to show it in
         // (one the same library made), or nullptr to refuse it.
         std::function<PageView *()> viewForNewWindow;
+        // A text as a screen reader is to say it.
+        std::function<QString(const QString &)> spokenText;
     };
 
     using QWidget::QWidget;

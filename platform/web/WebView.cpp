@@ -2,9 +2,11 @@
 
 #include "LocalFileScheme.h"
 #include "PageProcessWatch.h"
+#include "PageReader.h"
 #include "WebEngine.h"
 #include "WebPage.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QChildEvent>
 #include <QContextMenuEvent>
@@ -92,6 +94,9 @@ public:
         });
     }
 
+    // Tab passes the engine's own widgets by.
+    bool tabPassesBy = false;
+
 protected:
     void childEvent(QChildEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -116,6 +121,10 @@ void SilentView::childEvent(QChildEvent *event)
 bool SilentView::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Polish) {
+        // Where a reading text stands in front, Tab reaches it and not the
+        // engine's drawing surface behind; a click still does.
+        if (tabPassesBy && watched->isWidgetType() && !qobject_cast<QDialog *>(watched))
+            static_cast<QWidget *>(watched)->setFocusPolicy(Qt::ClickFocus);
         auto *dialog = qobject_cast<QDialog *>(watched);
         if (dialog && m_isSilent()) {
             // Never on screen, never in the way of the window (a dialog off
@@ -158,10 +167,11 @@ void SilentView::contextMenuEvent(QContextMenuEvent *event)
 
 WebView::WebView(Hooks hooks, QWidget *parent)
     : PageView(parent)
-    , m_view(new SilentView(hooks.isSilent, [this] { m_page->userActed(); }, this))
-    , m_page(new WebPage(WebEngine::profile(), m_view))
+    , m_page(new WebPage(WebEngine::profile(), this))
     , m_watch(new PageProcessWatch(m_page))
 {
+    auto *view = new SilentView(hooks.isSilent, [this] { m_page->userActed(); }, this);
+    m_view = view;
     m_page->isSilent = std::move(hooks.isSilent);
     m_page->onNewWindow = [pick = std::move(hooks.viewForNewWindow)]() -> QWebEnginePage * {
         auto *target = qobject_cast<WebView *>(pick ? pick() : nullptr);
@@ -172,6 +182,22 @@ WebView::WebView(Hooks hooks, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     setFocusProxy(m_view);
+    // For a screen reader, a text of the page in front of the view.
+    if (QAccessible::isActive()) {
+        m_reader = new PageReader(m_page,
+            hooks.spokenText ? hooks.spokenText : [](const QString &text) { return text; }, this);
+        m_reader->raise();
+        setFocusProxy(m_reader);
+        view->tabPassesBy = true;
+        view->setFocusPolicy(Qt::ClickFocus);
+    }
+}
+
+void WebView::resizeEvent(QResizeEvent *event)
+{
+    PageView::resizeEvent(event);
+    if (m_reader)
+        m_reader->setGeometry(rect());
 }
 
 WebView::~WebView()
@@ -186,6 +212,8 @@ void WebView::choose(const QString &path)
     LocalFileScheme *scheme = WebEngine::pageScheme();
     scheme->allowFolder(QFileInfo(path).absolutePath());
     scheme->choose(url);
+    if (m_reader)
+        m_reader->forgetPage();
     m_page->load(url);
     m_watch->watch(url);
 }

@@ -3,6 +3,7 @@
 #include "PageView.h"
 
 class PageProcessWatch;
+class PageReader;
 class QWebEngineView;
 class WebPage;
 
@@ -22,7 +23,11 @@ public:
     WebPage *webPage() const { return m_page; }
 
 private:
-    QWebEngineView *m_view;
     WebPage *m_page;
     PageProcessWatch *m_watch;
+    QWebEngineView *m_view = nullptr;
+    PageReader *m_reader = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 };

@@ -2,7 +2,10 @@
 
 #include "ButtonTabBar.h"
 
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QWindow>
 #include <QLabel>
 #include <QList>
 #include <QPointer>
@@ -228,4 +231,53 @@ void describeShownControlsOnly(const char *windowClass)
     InstallOnce();
     if (!ShownOnlyClasses().contains(windowClass))
         ShownOnlyClasses().append(windowClass);
+}
+
+namespace {
+
+// The application with the windows that can show: a window drawn off
+// screen (Qt Quick's, which the web engine draws through) is left out.
+class ShownWindowsApplication final : public QAccessibleApplication
+{
+public:
+    int childCount() const override { return int(windows().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QObject *> shown = windows();
+        return index >= 0 && index < shown.size()
+            ? QAccessible::queryAccessibleInterface(shown.at(index))
+            : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child ? int(windows().indexOf(child->object())) : -1;
+    }
+
+private:
+    // As the toolkit lists them, less those drawn off screen.
+    static QList<QObject *> windows()
+    {
+        QList<QObject *> shown;
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            if (window->type() == Qt::Popup || window->type() == Qt::Desktop
+                || (window->inherits("QQuickWindow") && !window->isExposed()))
+                continue;
+            if (QAccessibleInterface *root = window->accessibleRoot(); root && root->object())
+                shown.append(root->object());
+        }
+        return shown;
+    }
+};
+
+QAccessibleInterface *ShownWindowsOnly(const QString &, QObject *object)
+{
+    return object == qApp ? new ShownWindowsApplication : nullptr;
+}
+
+} // namespace
+
+void describeShownWindowsOnly()
+{
+    static const bool installed = (QAccessible::installFactory(ShownWindowsOnly), true);
+    Q_UNUSED(installed);
 }

@@ -8,6 +8,9 @@
 //   toolkit's account adds two scroll buttons that never show);
 // - a window of the class named holds the controls that can be shown, not
 //   those the program keeps hidden for good.
+// - the application holds the windows that can show, not the off-screen
+//   windows a toolkit or the web engine draws through.
 // Each is installed once, however often asked.
 void describePageControls();
 void describeShownControlsOnly(const char *windowClass);
+void describeShownWindowsOnly();

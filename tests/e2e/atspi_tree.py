@@ -23,9 +23,14 @@ def text_of(node):
 
 
 def walk(node, depth):
-    print('  ' * depth + f'{ROLES.get(int(node.getRole()), "unknown")}|{node.name or ""}|{text_of(node)}')
-    for index in range(node.childCount):
-        child = node.getChildAtIndex(index)
+    # A node may go while it is read (a list's rows are made as they are
+    # asked for): what is left of the tree is still read.
+    try:
+        print('  ' * depth + f'{ROLES.get(int(node.getRole()), "unknown")}|{node.name or ""}|{text_of(node)}')
+        children = [node.getChildAtIndex(index) for index in range(node.childCount)]
+    except Exception:
+        return
+    for child in children:
         if child is not None:
             walk(child, depth + 1)
 

@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
 # A blind user's round with the real screen reader, Orca, with its own
-# accessibility bus and a window manager; what Orca would say is read from
-# its debug output (its speech itself is off: no sound here). Orca's setting
-# to speak an object's position ("3 of 200") is on, as a user who wants
-# positions has it.
+# accessibility bus and a window manager; what Orca says is read from its
+# debug output, with a silent speech server of the test's own
+# (fakespeech.py) in place of a sound card, so that say-all is heard too.
+# Orca's setting to speak an object's position ("3 of 200") is on, as a
+# user who wants positions has it.
 # 1. the window and 退出, focused, are announced;
 # 2. Tab: 软件更新, the tab 中医药酒 (a page tab, 1 of 2), the list with its
 #    200 items (no "layered pane" on the way);
 # 3. Down: each title whole, with its position; keys that type 阿, 萆 and
 #    蚕沙酒方 choose titles 3, 57 and 79, and each is said as it is meant to
 #    be heard (57 with its ideographic space, 79 with 㖞 for U+E81F);
-# 4. Tab into the page (its document is announced) and out again to 退出;
-# 5. the About tab: its host text is read.
+# 4. Tab into the recipe: its title (㖞 again); say-all reads the whole
+#    recipe in order, headings, paragraphs, list items, table cells and the
+#    text below the fold, and a key stops it; Down and Up read it a line at
+#    a time, End and Home go to its end and start; Enter on a link follows
+#    it; Tab leaves it for 退出, Shift+Tab comes back;
+# 5. a new choice while the recipe is read: the new one is read next;
+# 6. the About tab: its host text is read.
+# Orca runs without --replace, which would end every other Orca of the
+# user: each run has a session bus of its own, so runs side by side do not
+# meet.
 # Usage: orca.sh <program> <maker's host>
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
@@ -25,17 +34,27 @@ use_fresh_home "$work/home"
 export XDG_RUNTIME_DIR="$work/runtime" GSETTINGS_BACKEND=memory
 mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/orca"
 cat > "$XDG_DATA_HOME/orca/user-settings.conf" <<'SETTINGS'
-{"general": {"enablePositionSpeaking": true, "profile": ["Default", "default"],
+{"general": {"enablePositionSpeaking": true, "enableSpeech": true,
+             "speechServerFactory": "fakespeech", "profile": ["Default", "default"],
              "activeProfile": ["Default", "default"], "startingProfile": ["Default", "default"]},
- "profiles": {"default": {"profile": ["Default", "default"], "enablePositionSpeaking": true}},
+ "profiles": {"default": {"profile": ["Default", "default"], "enablePositionSpeaking": true,
+                          "enableSpeech": true, "speechServerFactory": "fakespeech"}},
  "pronunciations": {}, "keybindings": {}}
 SETTINGS
+# The silent speech server, where Orca looks for one.
+export PYTHONPATH="$(cd "$(dirname "$0")" && pwd)${PYTHONPATH:+:$PYTHONPATH}"
 
 openbox --sm-disable > /dev/null 2>&1 &
 wm=$!
 /usr/libexec/at-spi-bus-launcher --launch-immediately > /dev/null 2>&1 &
 bus=$!
-trap 'kill "$pid" $orca $wm $bus 2>/dev/null; stop_listener; rm -rf "$work"' EXIT
+# Orca is ended and waited for: another Orca of the user would keep the
+# next run's from starting.
+end_orca() {
+    kill $orca 2>/dev/null
+    for _ in $(seq 50); do pgrep -u "$(id -u)" -x orca >/dev/null || break; sleep 0.1; done
+}
+trap 'kill "$pid" $wm $bus 2>/dev/null; end_orca; stop_listener; rm -rf "$work"' EXIT
 # Orca writes its debug output in blocks, except to a terminal: it writes
 # to one whose other end copies each line to the file read here.
 spoken="$work/orca.txt"
@@ -55,14 +74,32 @@ with open(sys.argv[1], "ab", buffering=0) as out:
 ' "$spoken" > "$work/terminal" &
 copier=$!
 for _ in $(seq 50); do [ -s "$work/terminal" ] && break; sleep 0.1; done
-orca --debug-file="$(cat "$work/terminal")" --replace --disable=braille --disable=braille-monitor \
-    --disable=speech > "$work/orca.log" 2>&1 &
+for _ in $(seq 100); do pgrep -u "$(id -u)" -x orca >/dev/null || break; sleep 0.1; done
+pgrep -u "$(id -u)" -x orca >/dev/null && fail "another Orca of this user runs: $(pgrep -a -u "$(id -u)" -x orca)"
+orca --debug-file="$(cat "$work/terminal")" --disable=braille --disable=braille-monitor \
+    > "$work/orca.log" 2>&1 &
 orca="$! $copier"
 for _ in $(seq 300); do grep -q 'SCRIPT MANAGER: Activat' "$spoken" 2>/dev/null && break; sleep 0.1; done
 
 start_listener
 copy_program "$exe" "$work/morvellan"
 write_announcing_pages "$work/txt" 200
+# Title 79's recipe: headings, paragraphs with inline markup, a list, a
+# table, a link (to title 80) and text below the fold; its title has the
+# character GB18030 placed at U+E81F.
+cat > "$work/txt/medic_wine79.html" <<PAGE
+<!DOCTYPE html><meta charset="utf-8"><title>蚕沙酒方-（口眼&#xE81F;斜）</title>
+<body><h1>蚕沙酒方</h1>
+<p>主治：口眼<b>歪斜</b>，<i>手足麻木</i>。</p>
+<h2>配方</h2>
+<ul><li>蚕沙一升</li><li>黄酒五升</li></ul>
+<h3>用量</h3>
+<table><tr><td>早</td><td>一杯</td><td>温服</td></tr><tr><td>晚</td><td>半杯</td><td>冷服</td></tr></table>
+<p>另见<a href="medic_wine80.html">续方</a>。</p>
+<div style="height:2000px"></div>
+<p>禁忌：孕妇忌服。</p>
+<script>onload = () => requestAnimationFrame(() => new WebSocket('ws://127.0.0.1:$listener_port/shown/79'));</script>
+PAGE
 start_program "$work/morvellan"
 
 # What Orca has said since the last mark, an utterance a line.
@@ -124,13 +161,64 @@ expect "萆　杜仲酒-（痹证）" "$(place 57 200)"
 sleep 0.6
 press U8695 U6C99 U9152 U65B9
 expect "蚕沙酒方-（口眼㖞斜）" "$(place 79 200)"
-# 4. Into the page and out again.
+# 4. Into the recipe: its title; say-all; line by line; a link; out again.
+wait_for_report /shown/79
+# The reading text follows the page a moment after it is drawn.
+reading_has() {
+    for _ in $(seq 100); do
+        "$(dirname "$0")/atspi_tree.py" morvellan | grep -qF "$1" && return
+        sleep 0.1
+    done
+    fail "the reading text never held '$1'"
+}
+reading_has "孕妇忌服"
 press Tab
-expect "document web"
+expect "蚕沙酒方-（口眼㖞斜）"
+# Say-all (the keypad's +): the whole recipe, in order.
+press KP_Add
+recipe=(蚕沙酒方 "主治：口眼歪斜，手足麻木。" 配方 蚕沙一升 黄酒五升 用量 早 一杯 温服 晚 半杯 冷服 "另见续方。" "禁忌：孕妇忌服。")
+expect "${recipe[@]}"
+said | grep -o -F -e "$(IFS=$'\n'; echo "${recipe[*]}")" | uniq | tr '\n' '|' > "$work/order"
+[ "$(cat "$work/order")" = "$(IFS='|'; echo "${recipe[*]}")|" ] \
+    || fail "say-all read the recipe out of order: $(cat "$work/order")"
+echo "say-all read the whole recipe in order"
+# The keyboard: Home to the start (Orca says the character there), then a
+# line at a time; End to the end, and up to the link's line.
+press Home
+expect "蚕"
+press Down
+expect "主治：口眼歪斜，手足麻木。"
+press Down
+expect "配方"
+press Up
+expect "主治：口眼歪斜，手足麻木。"
+press End
+sleep 0.3
+press Up
+expect "另见续方。"
+# The link, from its line: Enter follows it as a click would.
+press Return
+wait_for_report /shown/80
+echo "Enter on the link showed the page it leads to"
 press Tab
 expect "退出 "
-# 5. The About tab.
-press Tab Tab
+press shift+Tab
+expect "80"
+# 5. A new choice while reading: the new recipe is what is read next.
+press KP_Add
+expect "第 80 方"
+press shift+Tab
+expect "药酒方目录"
+press Down
+wait_for_report /shown/80 2
+reading_has "页面 80"
+press Tab
+expect "80"
+press KP_Add
+expect "第 80 方" "页面 80"
+refuse "蚕沙酒方"
+# 6. The About tab.
+press Tab Tab Tab
 expect "中医药酒 page tab"
 press Right
 expect "关于 page tab" "$(place 2 2)" "$host"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program as a screen reader finds it: an accessibility bus
 # (at-spi2-core) that says a screen reader runs, the tree read over AT-SPI.
-# The chosen page's heading and paragraph are there, under the page view;
+# The chosen page's reading text is there, under the page view (and not
+# the engine's own tree of the page, nor its off-screen window);
 # reading them does not move the list's choice. With no screen reader (and
 # the desktop's accessibility off) nothing is built for one.
 # Usage: screenreader.sh <program> on|off
@@ -35,20 +36,23 @@ if [ "$reader" = off ]; then
     exit 0
 fi
 
-# The engine sends the page's tree a moment after the page is drawn.
+# The page's reading text follows a moment after the page is drawn: its
+# heading and paragraph, in order, under the page view.
 for _ in $(seq 100); do
     nodes=$("$tree" morvellan)
-    grep -q '^ *paragraph|' <<< "$nodes" && break
+    grep -q '^ *text|1|第 1 方' <<< "$nodes" && break
     sleep 0.1
 done
 page=$(sed -n '/^ *filler|药酒方内容|/,$p' <<< "$nodes")
-grep -q '^ *heading|第 1 方|' <<< "$page" || fail "no heading in the page view:
+grep -A1 '^ *text|1|第 1 方$' <<< "$page" | grep -qx '页面 1' || fail "no heading and paragraph in the page view:
 $nodes"
-grep -A1 '^ *paragraph|' <<< "$page" | grep -q '|页面 1' || fail "no paragraph in the page view:
+grep -q '^ *document-web' <<< "$nodes" && fail "the engine's own tree of the page is there too:
 $nodes"
 grep -q '^ *list|药酒方目录|' <<< "$nodes" || fail "no list"
 grep -q '^ *push-button|退出|' <<< "$nodes" || fail "no 退出"
-echo "the screen reader reads the page under 药酒方内容: heading 第 1 方, paragraph 页面 1"
+grep -q '|Offscreen|' <<< "$nodes" && fail "a window that never shows is there:
+$nodes"
+echo "the screen reader reads the page under 药酒方内容: 第 1 方, then 页面 1"
 [ "$(grep -c /shown/ "$reports")" = 1 ] || fail "reading the page chose another title: $(cat "$reports")"
 echo "reading it left the list's choice as it was"
 quit_program

@@ -1,0 +1,277 @@
+#include "PageReader.h"
+
+#include "WebPage.h"
+
+#include <QAccessibleWidget>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QWebEngineScript>
+
+namespace {
+
+// Reads the document in reading order into blocks of runs of text; keeps
+// each block's element and each link in this world, to scroll to and to
+// follow. Hidden elements are left out, as the page shows them.
+const char *const kReadPage = R"((() => {
+    const blocks = [], elements = [], links = [];
+    let block = null;
+    const start = (kind, level, element) => {
+        block = { k: kind, l: level, e: elements.length, r: [] };
+        blocks.push(block);
+        elements.push(element);
+    };
+    const end = () => { block = null; };
+    const kindOf = element => {
+        const tag = element.localName;
+        if (/^h[1-6]$/.test(tag)) return ['h', Number(tag[1])];
+        if (tag === 'li' || tag === 'dt' || tag === 'dd') return ['i', 0];
+        if (tag === 'td' || tag === 'th' || tag === 'caption') return ['c', 0];
+        return ['p', 0];
+    };
+    let budget = 20000;
+    const walk = (node, link) => {
+        if (--budget < 0) return;
+        if (node.nodeType === Node.TEXT_NODE) {
+            const text = node.data.replace(/\s+/g, ' ');
+            if (!text.trim() && !(block && block.r.length)) return;
+            if (!block) start('p', 0, node.parentElement);
+            const run = { t: text };
+            if (link !== undefined) run.a = link;
+            block.r.push(run);
+            return;
+        }
+        if (node.nodeType !== Node.ELEMENT_NODE) return;
+        const tag = node.localName;
+        if (tag === 'script' || tag === 'style' || tag === 'template' || tag === 'noscript'
+            || tag === 'head' || tag === 'title') return;
+        const style = getComputedStyle(node);
+        if (style.display === 'none' || style.visibility === 'hidden') return;
+        if (tag === 'br') { end(); return; }
+        if (tag === 'a' && node.hasAttribute('href')) {
+            link = links.length;
+            links.push(node);
+        }
+        const isBlock = !style.display.startsWith('inline') && style.display !== 'contents';
+        if (isBlock) {
+            end();
+            const [kind, level] = kindOf(node);
+            start(kind, level, node);
+        }
+        for (const child of node.childNodes) walk(child, link);
+        if (isBlock) end();
+    };
+    if (document.body) walk(document.body, undefined);
+    window.morvellanRead = { elements, links };
+    return JSON.stringify({ title: document.title,
+        blocks: blocks.filter(b => b.r.some(r => r.t.trim())) });
+})())";
+
+constexpr auto kLinkScheme = "link";
+
+// The page view as a screen reader meets it where a reading text stands in
+// front of the engine's view: that text, and not the engine's own tree of
+// the page (which a screen reader cannot read, and some of whose nodes say
+// they have the focus when they have not).
+class ReadPageView final : public QAccessibleWidget
+{
+public:
+    explicit ReadPageView(QWidget *view)
+        : QAccessibleWidget(view, QAccessible::Client)
+    { }
+
+    int childCount() const override { return reader() ? 1 : 0; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 && reader() ? QAccessible::queryAccessibleInterface(reader()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child->object() == reader() ? 0 : -1;
+    }
+    QAccessible::State state() const override
+    {
+        // The reading text has the focus, not the view it stands in.
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focused = false;
+        return state;
+    }
+
+private:
+    PageReader *reader() const { return widget()->findChild<PageReader *>(); }
+};
+
+QAccessibleInterface *DescribeReadPageViews(const QString &className, QObject *object)
+{
+    if (className == u"WebView" && static_cast<QWidget *>(object)->findChild<PageReader *>())
+        return new ReadPageView(static_cast<QWidget *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+PageReader::PageReader(
+    WebPage *page, std::function<QString(const QString &)> spoken, QWidget *parent)
+    : QTextEdit(parent)
+    , m_page(page)
+    , m_spoken(std::move(spoken))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    viewport()->setAttribute(Qt::WA_TransparentForMouseEvents);
+    viewport()->setAutoFillBackground(false);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByKeyboard);
+    setFocusPolicy(Qt::StrongFocus);
+    // Whatever the window's look says of text views: nothing of it shows.
+    setAttribute(Qt::WA_NoSystemBackground);
+    setStyleSheet(QStringLiteral("background: transparent; border: none"));
+    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (ok)
+            readPage();
+    });
+    connect(page, &QWebEnginePage::titleChanged, this,
+        [this](const QString &title) { setAccessibleName(m_spoken(title)); });
+    connect(this, &QTextEdit::cursorPositionChanged, this, &PageReader::scrollViewToCaret);
+    static const bool described = (QAccessible::installFactory(DescribeReadPageViews), true);
+    Q_UNUSED(described);
+}
+
+void PageReader::forgetPage()
+{
+    ++m_reading;
+    m_shownBlock = -1;
+    for (QObject *child : children()) {
+        if (child->inherits("QWidgetTextControl")) {
+            const QSignalBlocker quiet(child);
+            clear();
+        }
+    }
+    setAccessibleName({});
+}
+
+void PageReader::readPage()
+{
+    const int reading = ++m_reading;
+    m_page->runJavaScript(QString::fromUtf8(kReadPage), QWebEngineScript::ApplicationWorld,
+        [this, reading, reader = QPointer(this)](const QVariant &result) {
+            if (reader && reading == m_reading)
+                show(result.toString());
+        });
+}
+
+void PageReader::show(const QString &json)
+{
+    const QJsonObject read = QJsonDocument::fromJson(json.toUtf8()).object();
+    setAccessibleName(m_spoken(read.value(QStringLiteral("title")).toString()));
+    // Made up in silence: a screen reader told of every line put in, or of
+    // the caret on its way, would take this text for where the user is.
+    QObject *control = nullptr;
+    for (QObject *child : children()) {
+        if (child->inherits("QWidgetTextControl"))
+            control = child;
+    }
+    const QSignalBlocker quiet(control);
+    QTextDocument *text = document();
+    text->clear();
+    QTextCursor cursor(text);
+    bool first = true;
+    for (const QJsonValue &value : read.value(QStringLiteral("blocks")).toArray()) {
+        const QJsonObject block = value.toObject();
+        QTextBlockFormat format;
+        if (block.value(QStringLiteral("k")).toString() == u"h")
+            format.setHeadingLevel(block.value(QStringLiteral("l")).toInt());
+        if (first)
+            cursor.setBlockFormat(format);
+        else
+            cursor.insertBlock(format);
+        first = false;
+        // The block's element in the page, by its place among those read.
+        cursor.block().setUserState(block.value(QStringLiteral("e")).toInt());
+        const QJsonArray runs = block.value(QStringLiteral("r")).toArray();
+        for (int index = 0; index < runs.size(); ++index) {
+            const QJsonObject run = runs.at(index).toObject();
+            QString piece = m_spoken(run.value(QStringLiteral("t")).toString());
+            // A block's text begins at its first word, as the page shows it.
+            if (cursor.block().text().isEmpty()) {
+                qsizetype lead = 0;
+                while (lead < piece.size() && piece.at(lead).isSpace())
+                    ++lead;
+                piece.remove(0, lead);
+            }
+            QTextCharFormat characters;
+            if (run.contains(QStringLiteral("a"))) {
+                characters.setAnchor(true);
+                characters.setAnchorHref(QString::fromLatin1(kLinkScheme) + u':'
+                    + QString::number(run.value(QStringLiteral("a")).toInt()));
+            }
+            cursor.insertText(piece, characters);
+        }
+    }
+    m_shownBlock = -1;
+    setTextCursor(QTextCursor(text));
+    viewport()->update();
+    // Read from the top: a screen reader on it meets the new page at once.
+    if (hasFocus()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void PageReader::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        followLink();
+        event->accept();
+        return;
+    }
+    // The recipe's start and end, as in a browser's page; its lines are
+    // read whole anyway.
+    if ((event->key() == Qt::Key_Home || event->key() == Qt::Key_End)
+        && !(event->modifiers() & Qt::ShiftModifier)) {
+        moveCursor(event->key() == Qt::Key_Home ? QTextCursor::Start : QTextCursor::End);
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void PageReader::paintEvent(QPaintEvent *)
+{
+    // The page draws itself underneath.
+}
+
+void PageReader::followLink()
+{
+    QTextCursor cursor = textCursor();
+    QString href = cursor.charFormat().anchorHref();
+    // Else the first link of the line.
+    for (QTextBlock::iterator it = cursor.block().begin(); href.isEmpty() && !it.atEnd(); ++it)
+        href = it.fragment().charFormat().anchorHref();
+    const QString prefix = QString::fromLatin1(kLinkScheme) + u':';
+    if (!href.startsWith(prefix))
+        return;
+    m_page->userActed();
+    m_page->runJavaScript(QStringLiteral("(r => r && r.links[%1] && r.links[%1].click())"
+                                         "(window.morvellanRead)")
+                              .arg(href.mid(prefix.size()).toInt()),
+        QWebEngineScript::ApplicationWorld);
+}
+
+void PageReader::scrollViewToCaret()
+{
+    const int element = textCursor().block().userState();
+    if (element < 0 || element == m_shownBlock)
+        return;
+    m_shownBlock = element;
+    m_page->runJavaScript(QStringLiteral("(r => r && r.elements[%1] && r.elements[%1]"
+                                         ".scrollIntoView({ block: 'nearest' }))(window.morvellanRead)")
+                              .arg(element),
+        QWebEngineScript::ApplicationWorld);
+}

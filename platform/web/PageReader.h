@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QPointer>
+#include <QTextEdit>
+
+#include <functional>
+
+class QWebEnginePage;
+class WebPage;
+
+// What a screen reader reads of the page on show: a read-only text of its
+// own in front of the engine's view, made from the page's text in reading
+// order (headings, paragraphs, list items, table cells, links) each time a
+// page has loaded, by a script in a world of the program's own, which the
+// page's scripts cannot reach. It takes the keyboard focus in place of the
+// view: the arrow keys, Home, End and the page keys move its caret, a
+// screen reader reads along (say-all included), and the view scrolls to
+// what is being read; Enter follows a link as a click would. It draws
+// nothing and lets the mouse through, so a sighted user sees the page as
+// it is.
+//
+// Made only while the toolkit's accessibility is active (a screen reader
+// runs): otherwise there is none, and nothing is read from the pages.
+class PageReader final : public QTextEdit
+{
+    Q_OBJECT
+
+public:
+    PageReader(WebPage *page, std::function<QString(const QString &)> spoken, QWidget *parent);
+
+    // A new page has been chosen: nothing of the old one is read from now.
+    void forgetPage();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void readPage();
+    void show(const QString &json);
+    void followLink();
+    void scrollViewToCaret();
+
+    WebPage *m_page;
+    std::function<QString(const QString &)> m_spoken;
+    int m_reading = 0; // the read of the page now wanted
+    int m_shownBlock = -1;
+};
