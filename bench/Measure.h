@@ -46,8 +46,8 @@ inline void Report(const QString &key, double value)
     QTextStream(stdout) << key << '=' << QString::number(value, 'f', 2) << Qt::endl;
 }
 
-// PSS of this process and all its descendants (the engine's helpers), MiB.
-inline double TreePssMiB()
+// This process's descendants (the engine's helpers).
+inline QList<qint64> Descendants()
 {
     QHash<qint64, qint64> parentOf;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
@@ -65,23 +65,80 @@ inline double TreePssMiB()
             parentOf.insert(pid, fields.at(1).toLongLong());
     }
     const qint64 self = QCoreApplication::applicationPid();
-    double kib = 0;
+    QList<qint64> descendants;
     for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it) {
-        qint64 p = it.key();
+        qint64 p = it.value();
         while (p > 1 && p != self)
             p = parentOf.value(p, 0);
-        if (p != self)
-            continue;
-        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(it.key()));
-        if (!rollup.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : rollup.readAll().split('\n')) {
-            if (line.startsWith("Pss:"))
-                kib += line.mid(4).trimmed().split(' ').first().toDouble();
-        }
+        if (p == self)
+            descendants.append(it.key());
+    }
+    return descendants;
+}
+
+// A field of a process's smaps_rollup (Pss, Private_Dirty, ...), KiB.
+inline double RollupKiB(qint64 pid, const QByteArray &field)
+{
+    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : rollup.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toDouble();
+    }
+    return 0;
+}
+
+// PSS of this process and all its descendants, MiB.
+inline double TreePssMiB()
+{
+    double kib = RollupKiB(QCoreApplication::applicationPid(), "Pss");
+    for (qint64 pid : Descendants())
+        kib += RollupKiB(pid, "Pss");
+    return kib / 1024.0;
+}
+
+// Private_Dirty of the engine's page processes, MiB: the pages' own memory.
+inline double PagePrivateDirtyMiB()
+{
+    double kib = 0;
+    for (qint64 pid : Descendants()) {
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (command.open(QIODevice::ReadOnly) && command.readAll().contains("--type=renderer"))
+            kib += RollupKiB(pid, "Private_Dirty");
     }
     return kib / 1024.0;
 }
+
+// The longest time the thread's event loop did not answer, from start() to
+// stop(): a timer's worst lateness.
+class StallWatch final : public QObject
+{
+public:
+    static constexpr int Tick = 5; // ms
+
+    StallWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(Tick);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = NowNs();
+            worstMs = qMax(worstMs, double(now - m_last) / 1e6 - Tick);
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_last = NowNs();
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+    double worstMs = 0;
+
+private:
+    QTimer m_timer;
+    qint64 m_last = 0;
+};
 
 // Calls back once a load has finished and the view has drawn a frame after
 // it: the page is on screen.

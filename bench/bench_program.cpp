@@ -33,6 +33,16 @@ protected:
         if (!m_windowShown && event->type() == QEvent::Paint && watched == Form1) {
             m_windowShown = true;
             Report(QStringLiteral("window_shown_ms"), SinceStartMs());
+            // From the first paint, how long the window may not answer.
+            m_stall.start();
+            if (qEnvironmentVariableIsSet("BENCH_NO_ENGINE")) {
+                // The floor: the same window whose engine cannot be loaded.
+                QTimer::singleShot(3000, this, [this] {
+                    Report(QStringLiteral("gui_stall_max_ms"), m_stall.worstMs);
+                    Form1->Close();
+                });
+                return false;
+            }
             // A user's first click comes some time after the window shows.
             QTimer::singleShot(qEnvironmentVariableIntValue("BENCH_CHOICE_DELAY_MS"), this,
                 [this] { FirstChoice(); });
@@ -63,11 +73,14 @@ private:
     {
         m_shown = new PageShown(EngineView());
         Choose(1, [this](double ms, bool ok) {
+            m_stall.stop();
+            Report(QStringLiteral("gui_stall_max_ms"), m_stall.worstMs);
             Report(QStringLiteral("first_choice_to_page_ms"), ms);
             Report(QStringLiteral("start_to_first_page_ms"), SinceStartMs());
             Report(QStringLiteral("first_page_ok"), ok);
             QTimer::singleShot(300, this, [this] {
                 Report(QStringLiteral("pss_after_1_mib"), TreePssMiB());
+                Report(QStringLiteral("page_private_dirty_after_1_mib"), PagePrivateDirtyMiB());
                 if (qEnvironmentVariable("BENCH_MODE") == u"startup")
                     Form1->Close();
                 else
@@ -76,33 +89,40 @@ private:
         });
     }
 
-    void NextChoice(int pageNumber)
+    // Memory once the page chosen has been on show a while, as it is while
+    // a user reads it (the engine's collection comes by then).
+    void ReportMemoryThen(int choices, std::function<void()> then)
     {
-        if (pageNumber > 200) {
+        QTimer::singleShot(WebView::CollectAfter + 1000, this, [this, choices, then] {
+            Report(QStringLiteral("pss_after_%1_mib").arg(choices), TreePssMiB());
+            Report(QStringLiteral("page_private_dirty_after_%1_mib").arg(choices),
+                PagePrivateDirtyMiB());
+            then();
+        });
+    }
+
+    // Titles 1 to 200, then again: 400 choices.
+    void NextChoice(int choice)
+    {
+        if (choice > 400) {
             std::sort(m_switches.begin(), m_switches.end());
             std::sort(m_loads.begin(), m_loads.end());
             Report(QStringLiteral("switch_load_median_ms"), m_loads.at(m_loads.size() / 2));
             Report(QStringLiteral("switch_median_ms"), m_switches.at(m_switches.size() / 2));
             Report(QStringLiteral("switch_worst_ms"), m_switches.last());
             Report(QStringLiteral("switch_failed_loads"), m_failed);
-            QTimer::singleShot(300, this, [this] {
-                Report(QStringLiteral("pss_after_200_mib"), TreePssMiB());
-                Sweep();
-            });
+            ReportMemoryThen(400, [this] { Sweep(); });
             return;
         }
-        Choose(pageNumber, [this, pageNumber](double ms, bool ok) {
+        Choose((choice - 1) % 200 + 1, [this, choice](double ms, bool ok) {
             m_switches.append(ms);
             m_loads.append(m_lastLoadMs);
             m_failed += ok ? 0 : 1;
-            if (pageNumber == 50) {
-                QTimer::singleShot(300, this, [this] {
-                    Report(QStringLiteral("pss_after_50_mib"), TreePssMiB());
-                    NextChoice(51);
-                });
+            if (choice == 50 || choice == 200) {
+                ReportMemoryThen(choice, [this, choice] { NextChoice(choice + 1); });
                 return;
             }
-            QTimer::singleShot(0, this, [this, pageNumber] { NextChoice(pageNumber + 1); });
+            QTimer::singleShot(0, this, [this, choice] { NextChoice(choice + 1); });
         });
     }
 
@@ -145,6 +165,7 @@ private:
     }
 
     bool m_windowShown = false;
+    StallWatch m_stall;
     bool m_finished = false;
     PageShown *m_shown = nullptr;
     QList<double> m_switches;
@@ -158,8 +179,9 @@ private:
 void InstallScript()
 {
     // The copy of the engine's library this program is linked with (to
-    // watch the view), in place of the one in engine/.
-    useLinkedEngine(&morvellanCreatePageView);
+    // watch the view), in place of the one in engine/; none for the floor.
+    if (!qEnvironmentVariableIsSet("BENCH_NO_ENGINE"))
+        useLinkedEngine(&morvellanCreatePageView);
     new Script; // lives as long as the process; the application is its world
 }
 Q_COREAPP_STARTUP_FUNCTION(InstallScript)

@@ -57,7 +57,24 @@ QStringList prepareEngineBeforeApplication()
     // build none. So it is not asked for.
     // Smaller caches: memory stays flat however many pages are shown.
     // WebRTC without UDP (there is no proxy): a page cannot reach a host it
-    // names that way, nor learn the user's address from a STUN server.
-    return { QStringLiteral("--enable-low-end-device-mode"),
-        QStringLiteral("--force-webrtc-ip-handling-policy=disable_non_proxied_udp") };
+    // names that way, nor learn the user's address from a STUN server. A
+    // full collection the program can ask for once a page has settled (see
+    // WebView): the 6.8 engine keeps every page left until a collection
+    // that may not come for hundreds of pages.
+    QStringList arguments { QStringLiteral("--enable-low-end-device-mode"),
+        QStringLiteral("--force-webrtc-ip-handling-policy=disable_non_proxied_udp"),
+        QStringLiteral("--js-flags=--expose-gc") };
+    // Where the user names engine flags of their own, the toolkit drops the
+    // program's: they go with the user's instead, but for those the user
+    // has set otherwise (a flag names one value: the user's wins).
+    QByteArray userFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!userFlags.isEmpty()) {
+        for (const QString &argument : std::as_const(arguments)) {
+            const QByteArray flag = argument.toUtf8();
+            if (!userFlags.contains(flag.split('=').constFirst()))
+                userFlags += ' ' + flag;
+        }
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", userFlags);
+    }
+    return arguments;
 }

@@ -30,10 +30,10 @@ void addPageScripts(QWebEngineScriptCollection &scripts)
     new MutationObserver(trim).observe(document, { childList: true, subtree: true });
 })();)")
             .arg(MaxFrames)));
-    scripts.insert(Script(QStringLiteral("morvellan-webrtc"), QWebEngineScript::MainWorld,
+    scripts.insert(Script(QStringLiteral("morvellan-page-world"), QWebEngineScript::MainWorld,
         QStringLiteral(R"((() => {
     for (const name of ['RTCPeerConnection', 'webkitRTCPeerConnection', 'RTCDataChannel',
-                        'RTCSessionDescription', 'RTCIceCandidate'])
+                        'RTCSessionDescription', 'RTCIceCandidate', 'gc'])
         delete window[name];
 })();)")));
 }

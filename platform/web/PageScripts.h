@@ -11,7 +11,8 @@ class QWebEngineScriptCollection;
 // next choice for seconds while the engine takes them down.
 //
 // In the page's own world: no WebRTC, whose peer connections would send UDP
-// to a host the page names (the engine's own switch keeps UDP off as well).
+// to a host the page names (the engine's own switch keeps UDP off as well),
+// and not the collector the program asks for (see WebView).
 void addPageScripts(QWebEngineScriptCollection &scripts);
 
 constexpr int MaxFrames = 32;

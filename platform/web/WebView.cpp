@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 namespace {
@@ -178,6 +179,19 @@ WebView::WebView(Hooks hooks, QWidget *parent)
         return target ? target->webPage() : nullptr;
     };
     m_view->setPage(m_page);
+    // Once a page has settled, what the pages before it left is collected
+    // (the 6.8 engine would keep it for hundreds of pages): not while pages
+    // follow each other, as under a held arrow key.
+    m_collect.setSingleShot(true);
+    m_collect.setInterval(CollectAfter);
+    connect(m_page, &QWebEnginePage::loadFinished, &m_collect, [this](bool ok) {
+        if (ok)
+            m_collect.start();
+    });
+    connect(&m_collect, &QTimer::timeout, this, [this] {
+        m_page->runJavaScript(QStringLiteral("typeof gc === 'function' && gc()"),
+            QWebEngineScript::ApplicationWorld);
+    });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);

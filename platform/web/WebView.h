@@ -2,6 +2,8 @@
 
 #include "PageView.h"
 
+#include <QTimer>
+
 class PageProcessWatch;
 class PageReader;
 class QWebEngineView;
@@ -14,6 +16,8 @@ class WebView final : public PageView
     Q_OBJECT
 
 public:
+    static constexpr int CollectAfter = 2000; // ms a page is on show before the collection
+
     WebView(Hooks hooks, QWidget *parent);
     ~WebView() override;
 
@@ -27,6 +31,7 @@ private:
     PageProcessWatch *m_watch;
     QWebEngineView *m_view = nullptr;
     PageReader *m_reader = nullptr;
+    QTimer m_collect;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

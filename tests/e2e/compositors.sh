@@ -52,8 +52,19 @@ cage)
     as_nobody cage -- sleep 600 > "$work/compositor.log" 2>&1 &
     ;;
 mutter)
-    XDG_RUNTIME_DIR="$runtime" MUTTER_DEBUG_DUMMY_MODE_SPECS=${output_w}x$output_h \
-        mutter --wayland --nested --no-x11 --wayland-display=wayland-1 > "$work/compositor.log" 2>&1 &
+    # mutter 49 and later have no nested mode on X11 any more: there it
+    # runs headless, with a virtual monitor, where nothing can be seen or
+    # clicked from outside (see below).
+    if mutter --help 2>&1 | grep -q -- --nested; then
+        headless=
+        XDG_RUNTIME_DIR="$runtime" MUTTER_DEBUG_DUMMY_MODE_SPECS=${output_w}x$output_h \
+            mutter --wayland --nested --no-x11 --wayland-display=wayland-1 > "$work/compositor.log" 2>&1 &
+    else
+        headless=yes
+        XDG_RUNTIME_DIR="$runtime" mutter --wayland --headless --no-x11 \
+            --virtual-monitor ${output_w}x$output_h --wayland-display=wayland-1 \
+            > "$work/compositor.log" 2>&1 &
+    fi
     ;;
 kwin)
     # Its file capability cannot be granted here: a copy runs without.
@@ -79,6 +90,21 @@ write_announcing_pages "$work/txt" 6
 XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland \
     QT_LOGGING_RULES="morvellan.window.debug=true" "$work/morvellan" > "$work/program.log" 2>&1 &
 pid=$!
+
+if [ -n "${headless:-}" ]; then
+    # Headless, the window cannot be seen or clicked: that it is drawn (the
+    # engine starts only after the window's first paint), that the program
+    # keeps running with no protocol error, and that it ends when asked is
+    # what can be checked.
+    wait_for_engine "$pid"
+    sleep 1
+    kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$work/program.log")"
+    grep -i 'protocol error' "$work/program.log" && fail "protocol error: $(cat "$work/program.log")"
+    kill "$pid"
+    wait_for_exit "$pid"
+    echo "$kind (headless, $(mutter --version | head -n 1)): the window was drawn, no protocol error"
+    exit 0
+fi
 
 # The window, from the screen: the top-left corner of its title bar, the
 # first pixel of its colour (the palette's Midlight), and the width of its
