@@ -1,6 +1,7 @@
 #include "TWebBrowser.h"
 
 #include "web/PageViewLoader.h"
+#include "widgets/Accessibility.h"
 #include "widgets/FocusChain.h"
 #include "widgets/SpokenText.h"
 
@@ -11,6 +12,7 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    describeFocusAsItsOwn("TWebBrowser");
     // Blank as an empty page is, before the engine has started.
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);

@@ -73,15 +73,30 @@ const char *const kReadPage = R"((() => {
 
 constexpr auto kLinkScheme = "link";
 
+// A part that hands the keyboard focus on says it has it whenever the one
+// it hands it to has it, and a screen reader then meets two with the focus.
+class HandsFocusOn : public QAccessibleWidget
+{
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focused = false;
+        return state;
+    }
+};
+
 // The page view as a screen reader meets it where a reading text stands in
 // front of the engine's view: that text, and not the engine's own tree of
 // the page (which a screen reader cannot read, and some of whose nodes say
 // they have the focus when they have not).
-class ReadPageView final : public QAccessibleWidget
+class ReadPageView final : public HandsFocusOn
 {
 public:
     explicit ReadPageView(QWidget *view)
-        : QAccessibleWidget(view, QAccessible::Client)
+        : HandsFocusOn(view, QAccessible::Client)
     { }
 
     int childCount() const override { return reader() ? 1 : 0; }
@@ -93,13 +108,6 @@ public:
     {
         return child && child->object() == reader() ? 0 : -1;
     }
-    QAccessible::State state() const override
-    {
-        // The reading text has the focus, not the view it stands in.
-        QAccessible::State state = QAccessibleWidget::state();
-        state.focused = false;
-        return state;
-    }
 
 private:
     PageReader *reader() const { return widget()->findChild<PageReader *>(); }
@@ -109,6 +117,12 @@ QAccessibleInterface *DescribeReadPageViews(const QString &className, QObject *o
 {
     if (className == u"WebView" && static_cast<QWidget *>(object)->findChild<PageReader *>())
         return new ReadPageView(static_cast<QWidget *>(object));
+    // The reading text's viewport, a plain widget that hands the focus to it.
+    if (className == u"QWidget") {
+        auto *reader = qobject_cast<PageReader *>(object->parent());
+        if (reader && reader->viewport() == object)
+            return new HandsFocusOn(static_cast<QWidget *>(object), QAccessible::Client);
+    }
     return nullptr;
 }
 
@@ -143,15 +157,22 @@ PageReader::PageReader(
     Q_UNUSED(described);
 }
 
+QObject *PageReader::textControl() const
+{
+    for (QObject *child : children()) {
+        if (child->inherits("QWidgetTextControl"))
+            return child;
+    }
+    return nullptr;
+}
+
 void PageReader::forgetPage()
 {
     ++m_reading;
     m_shownBlock = -1;
-    for (QObject *child : children()) {
-        if (child->inherits("QWidgetTextControl")) {
-            const QSignalBlocker quiet(child);
-            clear();
-        }
+    {
+        const QSignalBlocker quiet(textControl());
+        clear();
     }
     setAccessibleName({});
 }
@@ -172,12 +193,7 @@ void PageReader::show(const QString &json)
     setAccessibleName(m_spoken(read.value(QStringLiteral("title")).toString()));
     // Made up in silence: a screen reader told of every line put in, or of
     // the caret on its way, would take this text for where the user is.
-    QObject *control = nullptr;
-    for (QObject *child : children()) {
-        if (child->inherits("QWidgetTextControl"))
-            control = child;
-    }
-    const QSignalBlocker quiet(control);
+    const QSignalBlocker quiet(textControl());
     QTextDocument *text = document();
     text->clear();
     QTextCursor cursor(text);
@@ -194,9 +210,8 @@ void PageReader::show(const QString &json)
         first = false;
         // The block's element in the page, by its place among those read.
         cursor.block().setUserState(block.value(QStringLiteral("e")).toInt());
-        const QJsonArray runs = block.value(QStringLiteral("r")).toArray();
-        for (int index = 0; index < runs.size(); ++index) {
-            const QJsonObject run = runs.at(index).toObject();
+        for (const QJsonValue &runValue : block.value(QStringLiteral("r")).toArray()) {
+            const QJsonObject run = runValue.toObject();
             QString piece = m_spoken(run.value(QStringLiteral("t")).toString());
             // A block's text begins at its first word, as the page shows it.
             if (cursor.block().text().isEmpty()) {

@@ -40,6 +40,9 @@ private:
     void show(const QString &json);
     void followLink();
     void scrollViewToCaret();
+    // The text view's own editor, whose signals tell a screen reader of each
+    // change.
+    QObject *textControl() const;
 
     WebPage *m_page;
     std::function<QString(const QString &)> m_spoken;

@@ -192,6 +192,28 @@ QList<QByteArray> &ShownOnlyClasses()
     return classes;
 }
 
+// A control that hands the keyboard focus on to a part of its own says it
+// has the focus only when it has it itself (the toolkit's account says so
+// whenever the part has it, and a screen reader then meets two).
+class FocusHandedOnAccessible final : public QAccessibleWidget
+{
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focused = QApplication::focusWidget() == widget();
+        return state;
+    }
+};
+
+QList<QByteArray> &FocusHandedOnClasses()
+{
+    static QList<QByteArray> classes;
+    return classes;
+}
+
 // Asked for every object, under each of its classes' names in turn, and
 // some objects are still being made or taken apart when asked: the name is
 // looked at first, the object only for a name of ours.
@@ -207,6 +229,8 @@ QAccessibleInterface *Describe(const QString &className, QObject *object)
         return new TabBarAccessible(static_cast<ButtonTabBar *>(object));
     if (ShownOnlyClasses().contains(className.toLatin1()))
         return new ShownControlsAccessible(static_cast<QWidget *>(object));
+    if (FocusHandedOnClasses().contains(className.toLatin1()))
+        return new FocusHandedOnAccessible(static_cast<QWidget *>(object));
     return nullptr;
 }
 
@@ -231,6 +255,13 @@ void describeShownControlsOnly(const char *windowClass)
     InstallOnce();
     if (!ShownOnlyClasses().contains(windowClass))
         ShownOnlyClasses().append(windowClass);
+}
+
+void describeFocusAsItsOwn(const char *controlClass)
+{
+    InstallOnce();
+    if (!FocusHandedOnClasses().contains(controlClass))
+        FocusHandedOnClasses().append(controlClass);
 }
 
 namespace {

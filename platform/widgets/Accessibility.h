@@ -9,8 +9,11 @@
 // - a window of the class named holds the controls that can be shown, not
 //   those the program keeps hidden for good.
 // - the application holds the windows that can show, not the off-screen
-//   windows a toolkit or the web engine draws through.
+//   windows a toolkit or the web engine draws through;
+// - a control of the class named that hands the keyboard focus on to a part
+//   of its own says it has the focus only when it has it itself.
 // Each is installed once, however often asked.
 void describePageControls();
 void describeShownControlsOnly(const char *windowClass);
 void describeShownWindowsOnly();
+void describeFocusAsItsOwn(const char *controlClass);

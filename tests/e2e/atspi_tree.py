@@ -3,8 +3,10 @@
 does, and prints it a node a line: role, name and text, indented by depth.
 The role is the role itself (push-button, say), not the name the library
 has for it, which differs between releases.
-Usage: atspi_tree.py <application name>; exit code 1 when no such
-application is on the accessibility bus."""
+With --focused, only the nodes that say they have the keyboard focus, by
+role and name.
+Usage: atspi_tree.py [--focused] <application name>; exit code 1 when no
+such application is on the accessibility bus."""
 import sys
 
 import pyatspi
@@ -26,7 +28,11 @@ def walk(node, depth):
     # A node may go while it is read (a list's rows are made as they are
     # asked for): what is left of the tree is still read.
     try:
-        print('  ' * depth + f'{ROLES.get(int(node.getRole()), "unknown")}|{node.name or ""}|{text_of(node)}')
+        if FOCUSED_ONLY:
+            if node.getState().contains(pyatspi.STATE_FOCUSED):
+                print(f'{ROLES.get(int(node.getRole()), "unknown")}|{node.name or ""}')
+        else:
+            print('  ' * depth + f'{ROLES.get(int(node.getRole()), "unknown")}|{node.name or ""}|{text_of(node)}')
         children = [node.getChildAtIndex(index) for index in range(node.childCount)]
     except Exception:
         return
@@ -35,8 +41,9 @@ def walk(node, depth):
             walk(child, depth + 1)
 
 
+FOCUSED_ONLY = sys.argv[1] == '--focused'
 for application in pyatspi.Registry.getDesktop(0):
-    if application is not None and application.name == sys.argv[1]:
+    if application is not None and application.name == sys.argv[-1]:
         walk(application, 0)
         sys.exit(0)
 sys.exit(1)

@@ -7,11 +7,7 @@ set -uo pipefail
 . "$(dirname "$0")/common.sh"
 exe=$1
 
-work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null; stop_listener; rm -rf "$work"' EXIT
-start_listener
-copy_program "$exe" "$work/morvellan"
-write_announcing_pages "$work/txt" 3
+stage_program "$exe" 3
 cat > "$work/txt/medic_wine1.html" <<PAGE
 <!DOCTYPE html><meta charset="utf-8"><body style="height:100vh;margin:0">
 <input id=c type=color style="position:fixed;left:0;top:0">

@@ -178,6 +178,17 @@ wait_for_report() {
     fail "no report '$1' ($times) (got: $(tr '\n' ' ' < "$reports"))"
 }
 
+# The usual stage: a work folder that goes at the end (with the program
+# and the listener), the listener, a copy of the program in the folder with
+# n announcing pages beside it: stage_program <program> <n>. Sets work.
+stage_program() {
+    work=$(mktemp -d)
+    trap 'kill "$pid" 2>/dev/null; stop_listener; rm -rf "$work"' EXIT
+    start_listener
+    copy_program "$1" "$work/morvellan"
+    write_announcing_pages "$work/txt" "$2"
+}
+
 # Writes pages 1..n into a folder; each announces "/shown/N" once drawn.
 write_announcing_pages() {
     local folder=$1 count=$2 n

@@ -7,11 +7,7 @@ set -uo pipefail
 . "$(dirname "$0")/common.sh"
 exe=$1
 
-work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null; stop_listener; rm -rf "$work"' EXIT
-start_listener
-copy_program "$exe" "$work/morvellan"
-write_announcing_pages "$work/txt" 1
+stage_program "$exe" 1
 start_program env QTWEBENGINE_CHROMIUM_FLAGS="--disable-smooth-scrolling --num-raster-threads=2" \
     "$work/morvellan"
 click_title "$window" 0

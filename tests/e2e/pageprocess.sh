@@ -8,11 +8,7 @@ set -uo pipefail
 . "$(dirname "$0")/common.sh"
 exe=$1
 
-work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null; stop_listener; rm -rf "$work"' EXIT
-start_listener
-copy_program "$exe" "$work/morvellan"
-write_announcing_pages "$work/txt" 7
+stage_program "$exe" 7
 cat > "$work/txt/medic_wine4.html" <<PAGE
 <!DOCTYPE html><meta charset="utf-8"><title>4</title><body>
 <script>onload = () => {

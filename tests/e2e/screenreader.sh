@@ -25,10 +25,22 @@ write_announcing_pages "$work/txt" 3
 say_screen_reader "$value" || fail "no accessibility bus"
 
 start_program "$work/morvellan"
+tree=$(dirname "$0")/atspi_tree.py
+if [ "$reader" = on ]; then
+    # At start 退出 has the focus, and it alone says so (the window given
+    # the keyboard, as a window manager would).
+    xdotool windowfocus --sync "$window"
+    for _ in $(seq 50); do
+        focused=$("$tree" --focused morvellan) && [ -n "$focused" ] && break
+        sleep 0.1
+    done
+    [ "$focused" = "push-button|退出" ] || fail "at start these say they have the focus (only 退出 has it):
+$focused"
+    echo "at start only 退出 says it has the focus"
+fi
 click_title "$window" 0
 wait_for_report /shown/1
 
-tree=$(dirname "$0")/atspi_tree.py
 if [ "$reader" = off ]; then
     "$tree" morvellan >/dev/null && fail "without a screen reader the program is on the accessibility bus"
     echo "no screen reader: nothing of the program on the accessibility bus"
@@ -53,6 +65,19 @@ grep -q '^ *push-button|退出|' <<< "$nodes" || fail "no 退出"
 grep -q '|Offscreen|' <<< "$nodes" && fail "a window that never shows is there:
 $nodes"
 echo "the screen reader reads the page under 药酒方内容: 第 1 方, then 页面 1"
+# Tab from the list into the page: its reading text alone says it has the
+# focus, not the page view that hands the focus on to it. (The toolkit's
+# list row says so while it is the list's current row, wherever the focus
+# is: not ours to judge here.)
+xdotool key --window "$window" Tab
+for _ in $(seq 50); do
+    focused=$("$tree" --focused morvellan | grep -v '^list-item|')
+    [ "$focused" = "text|1" ] && break
+    sleep 0.1
+done
+[ "$focused" = "text|1" ] || fail "in the page these say they have the focus (only the reading text has it):
+$focused"
+echo "in the page only its reading text says it has the focus"
 [ "$(grep -c /shown/ "$reports")" = 1 ] || fail "reading the page chose another title: $(cat "$reports")"
 echo "reading it left the list's choice as it was"
 quit_program

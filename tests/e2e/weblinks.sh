@@ -6,11 +6,7 @@ set -uo pipefail
 . "$(dirname "$0")/common.sh"
 exe=$1
 
-work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null; stop_listener; rm -rf "$work"' EXIT
-start_listener
-copy_program "$exe" "$work/morvellan"
-write_announcing_pages "$work/txt" 1
+stage_program "$exe" 1
 cat > "$work/txt/medic_wine1.html" <<PAGE
 <!DOCTYPE html><meta charset="utf-8"><body style="margin:0">
 <a href="http://127.0.0.1:$listener_port/clicked" style="display:block;height:100vh">链接</a>
