@@ -20,7 +20,6 @@ weston --backend=x11-backend.so --width=1200 --height=800 --socket=wayland-test 
 weston=$!
 for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/wayland-test" ] && break; sleep 0.1; done
 [ -S "$XDG_RUNTIME_DIR/wayland-test" ] || fail "weston did not start: $(cat "$work/weston.log")"
-output=$(xdotool search --name 'Weston Compositor' | head -n 1)
 
 start_listener
 copy_program "$exe" "$work/morvellan"
@@ -50,11 +49,20 @@ locate_window() {
     done
     fail "no title bar on the screen"
 }
+# The pointer at a point of the screen (weston's output fills it from the
+# top-left corner), by way of a point outside the output: weston follows
+# the pointer only once it has seen it come in, and one that was already
+# there when its window appeared leaves it pointing at its top-left corner
+# (the panel's terminal launcher) whatever the moves.
+point_at() {
+    xdotool mousemove 1270 790 sleep 0.05 mousemove "$1" "$2"
+}
 # A click on the first title gives the window the keyboard and the list the
 # focus, as for a user; again until the program takes it (a busy machine).
 for _ in $(seq 20); do
     locate_window
-    xdotool mousemove --window "$output" $((win_x + 100)) $((win_y + 30 + 37 + 9)) click 1
+    point_at $((win_x + 100)) $((win_y + 30 + 37 + 9))
+    xdotool click 1
     for _ in $(seq 20); do grep -qx /shown/1 "$reports" && break 2; sleep 0.1; done
 done
 wait_for_report /shown/1
@@ -66,7 +74,8 @@ echo "$shell shell: a page chosen with the keyboard is shown"
 # A double click on the title bar, where a toolkit maximises.
 import -window root "${SCREENSHOTS:-$work}/wayland-$shell-before.png"
 locate_window
-xdotool mousemove --window "$output" $((win_x + 300)) $((win_y + 10)) click --repeat 2 --delay 80 1
+point_at $((win_x + 300)) $((win_y + 10))
+xdotool click --repeat 2 --delay 80 1
 import -window root "${SCREENSHOTS:-$work}/wayland-$shell-after.png"
 kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$work/program.log")"
 grep -i 'protocol error' "$work/program.log" && fail "protocol error"
@@ -81,8 +90,8 @@ if [ "$shell" = desktop ]; then
         first_line_of_colour "$work/shot.png" EEEFF1 | cut -d' ' -f3
     }
     locate_window
-    xdotool mousemove --window "$output" $((win_x + 500)) $((win_y + 200))
-    xdotool key --window "$output" super+shift+m
+    point_at $((win_x + 500)) $((win_y + 200))
+    xdotool key super+shift+m
     for _ in $(seq 50); do [ "$(title_width)" = 1200 ] && break; sleep 0.1; done
     import -window root "${SCREENSHOTS:-$work}/wayland-$shell-maximised.png"
     kill -0 "$pid" 2>/dev/null || fail "maximised: the program ended: $(cat "$work/program.log")"
@@ -90,7 +99,8 @@ if [ "$shell" = desktop ]; then
     [ "$(title_width)" = 1200 ] || fail "maximised: the title bar is $(title_width) wide, not the output's 1200"
     echo "$shell shell: maximised by weston's key to the output's width, the program still runs"
     locate_window
-    xdotool mousemove --window "$output" $((win_x + 300)) $((win_y + 10)) click --repeat 2 --delay 80 1
+    point_at $((win_x + 300)) $((win_y + 10))
+xdotool click --repeat 2 --delay 80 1
     for _ in $(seq 50); do [ "$(title_width)" = 846 ] && break; sleep 0.1; done
     kill -0 "$pid" 2>/dev/null || fail "restored: the program ended: $(cat "$work/program.log")"
     [ "$(title_width)" = 846 ] || fail "a double click on the title bar left it $(title_width) wide"
