@@ -46,20 +46,24 @@ use_pinyin
 # Waits for the candidate window of the word being composed and checks that
 # it opens under the list's row at <y>, not at a corner of the screen.
 candidate_under() {
-    local row_y=$1 candidate cand_x cand_y
+    local row_y=$1 candidate= cand_x= cand_y=
+    under_row() {
+        [ -n "$cand_x" ] && [ "$cand_x" -ge "$win_x" ] && [ "$cand_x" -le $((win_x + 193)) ] \
+            && [ "$cand_y" -ge "$row_y" ] && [ "$cand_y" -le $((row_y + 19 + 4)) ]
+    }
+    # The window may first show at a corner and be moved under the cursor a
+    # moment later: judged where it settles.
     for _ in $(seq 50); do
         candidate=$(for id in $(xdotool search --onlyvisible --classname ibus-ui-gtk3 2>/dev/null); do
             xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
                 /Width:/ { w = $NF } END { if (w > 10) print x, y }'
         done | head -n 1)
-        [ -n "$candidate" ] && break
+        [ -n "$candidate" ] && read -r cand_x cand_y <<< "$candidate"
+        under_row && break
         sleep 0.1
     done
     [ -n "$candidate" ] || fail "no candidate window"
-    read -r cand_x cand_y <<< "$candidate"
-    [ "$cand_x" -ge "$win_x" ] && [ "$cand_x" -le $((win_x + 193)) ] \
-        && [ "$cand_y" -ge "$row_y" ] && [ "$cand_y" -le $((row_y + 19 + 4)) ] \
-        || fail "candidate window at $cand_x,$cand_y; the row is at $win_x,$row_y"
+    under_row || fail "candidate window at $cand_x,$cand_y; the row is at $win_x,$row_y"
     echo "candidate window at $cand_x,$cand_y, under the row at $win_x,$row_y"
 }
 list_top=$((win_y + 37))
