@@ -397,6 +397,9 @@ void TestPageSafety::pagesReadNothingOutsideTheirFolder_data()
         << (QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
                    ? QStringLiteral("got:") + QString::fromLatin1(kNeighbour)
                    : QStringLiteral("blocked"));
+    QTest::newRow("a missing file by fetch")
+        << QByteArray("fetch('missing.txt').then(r => r.text()).then(t => 'got:' + t, () => 'blocked')")
+        << QStringLiteral("blocked");
     QTest::newRow("page scheme by fetch, ..")
         << QByteArray("fetch('../outside/secret.txt').then(r => r.text()).then(t => 'got:' + t, () => 'blocked')")
         << QStringLiteral("blocked");

@@ -71,6 +71,14 @@ bool OpenRegularFile(QFile &file, const QString &path)
 
 constexpr qint64 kChunkSize = 1024 * 1024;
 
+QString PathOf(const QUrl &url)
+{
+    QUrl asFile = url;
+    asFile.setScheme(QStringLiteral("file"));
+    asFile.setHost(QString());
+    return asFile.toLocalFile();
+}
+
 } // namespace
 
 // What a reader knows of its request while it works: where, and whether the
@@ -189,19 +197,21 @@ void LocalFileScheme::choose(const QUrl &url)
     ++m_choice;
 }
 
+bool LocalFileScheme::mayServe(const QUrl &url) const
+{
+    const std::optional<QString> real = InsideFolders(PathOf(url), m_folders);
+    return real && QFileInfo(*real).isFile();
+}
+
 void LocalFileScheme::requestStarted(QWebEngineUrlRequestJob *job)
 {
     if (job->requestMethod() != "GET") {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    QUrl asFile = job->requestUrl();
-    asFile.setScheme(QStringLiteral("file"));
-    asFile.setHost(QString());
-
     static const QMimeDatabase mimeDatabase;
     Request request;
-    request.path = asFile.toLocalFile();
+    request.path = PathOf(job->requestUrl());
     const QMimeType type
         = mimeDatabase.mimeTypeForFile(request.path, QMimeDatabase::MatchExtension);
     request.isHtml = type.inherits(QStringLiteral("text/html"));

@@ -43,6 +43,10 @@ public:
     // for is no longer wanted.
     void choose(const QUrl &url);
 
+    // Whether a request for url would find a file to serve: a look at the
+    // path alone, nothing opened or read.
+    bool mayServe(const QUrl &url) const;
+
     void requestStarted(QWebEngineUrlRequestJob *job) override;
 
 private:

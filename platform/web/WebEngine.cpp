@@ -30,7 +30,7 @@ QWebEngineProfile *profile()
 #endif
         g_pageScheme = new LocalFileScheme(shared);
         shared->installUrlSchemeHandler(LocalFileScheme::schemeName, g_pageScheme);
-        shared->setUrlRequestInterceptor(new RequestFilter(shared));
+        shared->setUrlRequestInterceptor(new RequestFilter(g_pageScheme, shared));
         QObject::connect(g_pageScheme, &QObject::destroyed, shared, [] { g_pageScheme = nullptr; });
     }
     return shared;

@@ -165,11 +165,14 @@ expect "蚕沙酒方-（口眼㖞斜）" "$(place 79 200)"
 wait_for_report /shown/79
 # The reading text follows the page a moment after it is drawn.
 reading_has() {
+    local nodes
     for _ in $(seq 100); do
-        "$(dirname "$0")/atspi_tree.py" morvellan | grep -qF "$1" && return
+        nodes=$("$(dirname "$0")/atspi_tree.py" morvellan)
+        grep -qF "$1" <<< "$nodes" && return
         sleep 0.1
     done
-    fail "the reading text never held '$1'"
+    fail "the reading text never held '$1'; the page view held:
+$(sed -n '/^ *filler|药酒方内容|/,/^ *page-tab-list/p' <<< "$nodes")"
 }
 reading_has "孕妇忌服"
 press Tab
