@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QWebEngineScript>
 
 namespace {
@@ -67,11 +68,16 @@ const char *const kReadPage = R"((() => {
     };
     if (document.body) walk(document.body, undefined);
     window.morvellanRead = { elements, links };
-    return JSON.stringify({ title: document.title,
+    return JSON.stringify({ title: document.title, href: location.href,
+        ready: document.readyState === 'complete',
         blocks: blocks.filter(b => b.r.some(r => r.t.trim())) });
 })())";
 
 constexpr auto kLinkScheme = "link";
+
+// A page still on its way is read again a moment later, for so long.
+constexpr int kReadAgainMs = 100;
+constexpr int kReadAttempts = 100;
 
 // A part that hands the keyboard focus on says it has it whenever the one
 // it hands it to has it, and a screen reader then meets two with the focus.
@@ -150,6 +156,8 @@ PageReader::PageReader(
         if (ok)
             readPage();
     });
+    // The page that comes in after the last such signal, once there.
+    connect(page, &QWebEnginePage::urlChanged, this, &PageReader::readPage);
     connect(page, &QWebEnginePage::titleChanged, this,
         [this](const QString &title) { setAccessibleName(m_spoken(title)); });
     connect(this, &QTextEdit::cursorPositionChanged, this, &PageReader::scrollViewToCaret);
@@ -179,17 +187,34 @@ void PageReader::forgetPage()
 
 void PageReader::readPage()
 {
-    const int reading = ++m_reading;
+    read(++m_reading, 0);
+}
+
+void PageReader::read(int reading, int attempt)
+{
     m_page->runJavaScript(QString::fromUtf8(kReadPage), QWebEngineScript::ApplicationWorld,
-        [this, reading, reader = QPointer(this)](const QVariant &result) {
-            if (reader && reading == m_reading)
-                show(result.toString());
+        [this, reading, attempt, reader = QPointer(this)](const QVariant &result) {
+            if (!reader || reading != m_reading)
+                return;
+            const QJsonObject read = QJsonDocument::fromJson(result.toString().toUtf8()).object();
+            // Choices in quick succession may end in one signal that the
+            // page has loaded, given while the last of them was still on its
+            // way: read when the page's own document is there, whole.
+            const bool whole = read.value(QStringLiteral("ready")).toBool()
+                && QUrl(read.value(QStringLiteral("href")).toString()) == m_page->url();
+            if (!whole && attempt < kReadAttempts) {
+                QTimer::singleShot(kReadAgainMs, this, [this, reading, attempt] {
+                    if (reading == m_reading)
+                        this->read(reading, attempt + 1);
+                });
+                return;
+            }
+            show(read);
         });
 }
 
-void PageReader::show(const QString &json)
+void PageReader::show(const QJsonObject &read)
 {
-    const QJsonObject read = QJsonDocument::fromJson(json.toUtf8()).object();
     setAccessibleName(m_spoken(read.value(QStringLiteral("title")).toString()));
     // Made up in silence: a screen reader told of every line put in, or of
     // the caret on its way, would take this text for where the user is.

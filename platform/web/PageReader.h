@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QPointer>
 #include <QTextEdit>
 
@@ -37,7 +38,8 @@ protected:
 
 private:
     void readPage();
-    void show(const QString &json);
+    void read(int reading, int attempt);
+    void show(const QJsonObject &read);
     void followLink();
     void scrollViewToCaret();
     // The text view's own editor, whose signals tell a screen reader of each

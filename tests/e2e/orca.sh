@@ -120,9 +120,10 @@ expect() {
     done
     fail "Orca did not say '$missing'; it said: $(said | tr '\n' '|')"
 }
+orca_version=$(orca --version | grep -o '[0-9]*' | head -n 1)
 # Orca 43 (Debian 12) says a title's place among all 200; later ones
 # (Debian 13) count only the titles that show and say so.
-if [ "$(orca --version | grep -o '[0-9]*' | head -n 1)" -le 43 ]; then
+if [ "$orca_version" -le 43 ]; then
     place() { echo "$1 of $2"; }
 else
     place() { echo " of "; }
@@ -145,9 +146,14 @@ expect "中医药酒 page tab" "$(place 1 2)"
 press Tab
 expect "药酒方目录" "List with"
 refuse "layered pane"
-# 3. The titles.
+# 3. The titles. The first Down chooses title 1, which Orca has just read
+#    as the list took the focus: Orca 43 reads it again, later ones (which
+#    took it for the focus already) keep still; the page shows either way.
 press Down
-expect "《伤科补要》药酒方-（跌打损伤）" "$(place 1 200)"
+if [ "$orca_version" -le 43 ]; then
+    expect "《伤科补要》药酒方-（跌打损伤）" "$(place 1 200)"
+fi
+wait_for_report /shown/1
 press Down
 expect "《太平圣惠方》-（祛黧黑斑）" "$(place 2 200)"
 # Type-to-select by keys that type 阿, 萆, 蚕沙酒方, as a keyboard layout can.
@@ -167,12 +173,12 @@ wait_for_report /shown/79
 reading_has() {
     local nodes
     for _ in $(seq 100); do
-        nodes=$("$(dirname "$0")/atspi_tree.py" morvellan)
+        nodes=$("$(dirname "$0")/atspi_tree.py" morvellan 2>&1)
         grep -qF "$1" <<< "$nodes" && return
         sleep 0.1
     done
     fail "the reading text never held '$1'; the page view held:
-$(sed -n '/^ *filler|药酒方内容|/,/^ *page-tab-list/p' <<< "$nodes")"
+$(grep -v '^ *list-item|' <<< "$nodes")"
 }
 reading_has "孕妇忌服"
 press Tab
@@ -186,7 +192,11 @@ said | grep -o -F -e "$(IFS=$'\n'; echo "${recipe[*]}")" | uniq | tr '\n' '|' > 
     || fail "say-all read the recipe out of order: $(cat "$work/order")"
 echo "say-all read the whole recipe in order"
 # The keyboard: Home to the start (Orca says the character there), then a
-# line at a time; End to the end, and up to the link's line.
+# line at a time; End to the end, and up to the link's line. (End first:
+# later Orcas read all without moving the caret, and a Home that moves
+# nothing says nothing.)
+press End
+sleep 0.3
 press Home
 expect "蚕"
 press Down
