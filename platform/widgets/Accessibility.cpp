@@ -290,7 +290,7 @@ private:
     {
         QList<QObject *> shown;
         for (QWindow *window : QGuiApplication::topLevelWindows()) {
-            if (window->type() == Qt::Popup || window->type() == Qt::Desktop
+            if (window->type() == Qt::Popup
                 || (window->inherits("QQuickWindow") && !window->isExposed()))
                 continue;
             if (QAccessibleInterface *root = window->accessibleRoot(); root && root->object())
