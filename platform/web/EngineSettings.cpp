@@ -30,8 +30,10 @@ QStringList prepareEngineBeforeApplication()
                       QLatin1String("GpuInfo not initialized on GpuInfoUpdate"),
 #endif
                   };
+            // (Some engines spell their words in more than one way: GpuInfo,
+            // GPUInfo.)
             for (const QLatin1String &expected : kExpected) {
-                if (type == QtWarningMsg && message.startsWith(expected))
+                if (type == QtWarningMsg && message.startsWith(expected, Qt::CaseInsensitive))
                     return;
             }
             next(type, context, message);
