@@ -156,8 +156,13 @@ PageReader::PageReader(
         if (ok)
             readPage();
     });
-    // The page that comes in after the last such signal, once there.
-    connect(page, &QWebEnginePage::urlChanged, this, &PageReader::readPage);
+    // The page that comes in after the last such signal, once there; read
+    // when its address has stayed a moment (a page may change it in a
+    // loop).
+    m_addressSettled.setSingleShot(true);
+    m_addressSettled.setInterval(kReadAgainMs);
+    connect(&m_addressSettled, &QTimer::timeout, this, &PageReader::readPage);
+    connect(page, &QWebEnginePage::urlChanged, &m_addressSettled, qOverload<>(&QTimer::start));
     connect(page, &QWebEnginePage::titleChanged, this,
         [this](const QString &title) { setAccessibleName(m_spoken(title)); });
     connect(this, &QTextEdit::cursorPositionChanged, this, &PageReader::scrollViewToCaret);

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <functional>
 
@@ -49,5 +50,6 @@ private:
     WebPage *m_page;
     std::function<QString(const QString &)> m_spoken;
     int m_reading = 0; // the read of the page now wanted
+    QTimer m_addressSettled;
     int m_shownBlock = -1;
 };
