@@ -179,9 +179,8 @@ WebView::WebView(Hooks hooks, QWidget *parent)
         return target ? target->webPage() : nullptr;
     };
     m_view->setPage(m_page);
-    // Once a page has settled, what the pages before it left is collected
-    // (the 6.8 engine would keep it for hundreds of pages): not while pages
-    // follow each other, as under a held arrow key.
+    // Once a page has loaded, what the pages before it left is collected
+    // (the 6.8 engine would keep it for hundreds of pages).
     m_collect.setSingleShot(true);
     m_collect.setInterval(CollectAfter);
     connect(m_page, &QWebEnginePage::loadFinished, &m_collect, [this](bool ok) {

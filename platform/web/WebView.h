@@ -16,7 +16,11 @@ class WebView final : public PageView
     Q_OBJECT
 
 public:
-    static constexpr int CollectAfter = 2000; // ms a page is on show before the collection
+    // ms after a page has loaded before the collection of what the pages
+    // before it left: at once, since one collection late in a run of pages
+    // frees little of theirs on the 6.8 engine (102 MiB of the page
+    // process's own after 400 pages), one after each page all of it.
+    static constexpr int CollectAfter = 0;
 
     WebView(Hooks hooks, QWidget *parent);
     ~WebView() override;
