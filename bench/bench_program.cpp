@@ -93,7 +93,7 @@ private:
     // a user reads it (the engine's collection comes by then).
     void ReportMemoryThen(int choices, std::function<void()> then)
     {
-        QTimer::singleShot(WebView::CollectAfter + 3000, this, [this, choices, then] {
+        QTimer::singleShot(3000, this, [this, choices, then] {
             Report(QStringLiteral("pss_after_%1_mib").arg(choices), TreePssMiB());
             Report(QStringLiteral("page_private_dirty_after_%1_mib").arg(choices),
                 PagePrivateDirtyMiB());

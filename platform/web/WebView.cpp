@@ -179,17 +179,14 @@ WebView::WebView(Hooks hooks, QWidget *parent)
         return target ? target->webPage() : nullptr;
     };
     m_view->setPage(m_page);
-    // Once a page has loaded, what the pages before it left is collected
-    // (the 6.8 engine would keep it for hundreds of pages).
-    m_collect.setSingleShot(true);
-    m_collect.setInterval(CollectAfter);
-    connect(m_page, &QWebEnginePage::loadFinished, &m_collect, [this](bool ok) {
+    // Once each page has loaded, what the pages before it left is collected:
+    // the 6.8 engine would keep it for hundreds of pages, and one collection
+    // late in a run of pages frees little of theirs (102 MiB of the page
+    // process's own after 400 pages), one after each page all of it.
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (ok)
-            m_collect.start();
-    });
-    connect(&m_collect, &QTimer::timeout, this, [this] {
-        m_page->runJavaScript(QStringLiteral("typeof gc === 'function' && gc()"),
-            QWebEngineScript::ApplicationWorld);
+            m_page->runJavaScript(QStringLiteral("typeof gc === 'function' && gc()"),
+                QWebEngineScript::ApplicationWorld);
     });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

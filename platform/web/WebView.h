@@ -2,8 +2,6 @@
 
 #include "PageView.h"
 
-#include <QTimer>
-
 class PageProcessWatch;
 class PageReader;
 class QWebEngineView;
@@ -16,12 +14,6 @@ class WebView final : public PageView
     Q_OBJECT
 
 public:
-    // ms after a page has loaded before the collection of what the pages
-    // before it left: at once, since one collection late in a run of pages
-    // frees little of theirs on the 6.8 engine (102 MiB of the page
-    // process's own after 400 pages), one after each page all of it.
-    static constexpr int CollectAfter = 0;
-
     WebView(Hooks hooks, QWidget *parent);
     ~WebView() override;
 
@@ -35,7 +27,6 @@ private:
     PageProcessWatch *m_watch;
     QWebEngineView *m_view = nullptr;
     PageReader *m_reader = nullptr;
-    QTimer m_collect;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
