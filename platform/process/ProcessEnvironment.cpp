@@ -100,13 +100,15 @@ void RuntimeFolderStandIn::watchOverFolder()
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     // It reads until the program's end of the pipe closes, which the system
     // does when the program ends, then removes the folder if it is still
-    // there.
+    // there. Shell built-ins and the system's own PATH: the user's PATH may
+    // name nothing of use.
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return;
     const QByteArray folder = QFile::encodeName(m_folder->path());
     const char *const arguments[] = { "/bin/sh", "-c",
-        "cat >/dev/null; rmdir -- \"$1\" 2>/dev/null", "sh", folder.constData(), nullptr };
+        "while read -r _; do :; done; command -p rmdir -- \"$1\" 2>/dev/null", "sh",
+        folder.constData(), nullptr };
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);

@@ -131,14 +131,24 @@ echo "pages, type-to-select and the update hand-over worked; nothing left in ${p
 
 # Where there is no runtime folder the program stands one in while the
 # toolkit starts: killed at any moment of its start, it leaves that behind
-# as little as anything else.
+# as little as anything else, whatever PATH it was started with (every
+# other time none of any use, as some launchers give).
 if [ "$runtime" = no-runtime ]; then
+    mkdir "$work/empty"
+    path=$PATH
     for kill_after in $(seq 0 17 500); do
-        "${run_as[@]}" "$work/morvellan" 2>/dev/null &
+        [ "$path" = "$PATH" ] && path=$work/empty || path=$PATH
+        "${run_as[@]}" env PATH="$path" "$work/morvellan" 2>/dev/null &
         sleep "$(printf '0.%03d' "$kill_after")"
         kill -KILL $! 2>/dev/null
         wait $! 2>/dev/null
     done
     check_nothing_left "killed while it starts"
-    echo "killed 30 times 0 to 500 ms after its start: nothing left in ${places[*]}"
+    # Where no display answers the toolkit ends the program while the
+    # stand-in is there: every time, not only at the right moment.
+    for path in "$PATH" "$work/empty"; do
+        ("${run_as[@]}" env DISPLAY=:65000 WAYLAND_DISPLAY= PATH="$path" "$work/morvellan") 2>/dev/null
+    done
+    check_nothing_left "ended by the toolkit for want of a display"
+    echo "killed 30 times 0 to 500 ms after its start, with and without a PATH: nothing left in ${places[*]}"
 fi
