@@ -12,8 +12,9 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <spawn.h>
-#include <sys/wait.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -78,12 +79,16 @@ RuntimeFolderStandIn::RuntimeFolderStandIn()
 {
     if (IsUsersRuntimeFolder(m_original))
         return;
+    // The watch first, the folder after: killed in between, the program
+    // leaves nothing.
+    startWatch();
     m_folder = std::make_unique<QTemporaryDir>();
     if (!m_folder->isValid()) {
         m_folder.reset();
+        endWatch();
         return;
     }
-    watchOverFolder();
+    watchOver(QFile::encodeName(m_folder->path()));
     qCDebug(lcProcess) << "no runtime folder of the user's: standing in with" << m_folder->path();
     // A Wayland display in the folder named (another user's, under sudo)
     // is still reached, by its full path.
@@ -95,20 +100,22 @@ RuntimeFolderStandIn::RuntimeFolderStandIn()
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_folder->path()));
 }
 
-void RuntimeFolderStandIn::watchOverFolder()
+void RuntimeFolderStandIn::startWatch()
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    // It reads until the program's end of the pipe closes, which the system
-    // does when the program ends, then removes the folder if it is still
-    // there. Shell built-ins and the system's own PATH: the user's PATH may
-    // name nothing of use.
+    // A helper that reads the folder's path, then reads on until the
+    // program's end of the socket closes, which the system does when the
+    // program ends, and removes the folder if it is still there. Shell
+    // built-ins and the system's own PATH: the user's PATH may name nothing
+    // of use. A socket rather than a pipe: should the helper be gone, the
+    // program is told so instead of being ended by SIGPIPE.
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
         return;
-    const QByteArray folder = QFile::encodeName(m_folder->path());
     const char *const arguments[] = { "/bin/sh", "-c",
-        "while read -r _; do :; done; command -p rmdir -- \"$1\" 2>/dev/null", "sh",
-        folder.constData(), nullptr };
+        "IFS= read -r folder || exit 0; while read -r _; do :; done; "
+        "command -p rmdir -- \"$folder\" 2>/dev/null",
+        "sh", nullptr };
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
@@ -126,17 +133,37 @@ void RuntimeFolderStandIn::watchOverFolder()
 #endif
 }
 
+void RuntimeFolderStandIn::watchOver(const QByteArray &folder)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // A name the helper would read only in part is not handed to it.
+    if (m_watcherInput < 0 || folder.contains('\n'))
+        return;
+    const QByteArray line = folder + '\n';
+    if (::send(m_watcherInput, line.constData(), size_t(line.size()), MSG_NOSIGNAL) != line.size())
+        endWatch();
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
+void RuntimeFolderStandIn::endWatch()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (m_watcherInput < 0)
+        return;
+    ::close(m_watcherInput);
+    m_watcherInput = -1;
+    ::waitpid(pid_t(m_watcher), nullptr, 0);
+#endif
+}
+
 RuntimeFolderStandIn::~RuntimeFolderStandIn()
 {
     if (!m_folder)
         return;
     m_folder.reset();
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    if (m_watcherInput >= 0) {
-        ::close(m_watcherInput);
-        ::waitpid(pid_t(m_watcher), nullptr, 0);
-    }
-#endif
+    endWatch();
     if (m_wasSet)
         qputenv("XDG_RUNTIME_DIR", m_original);
     else

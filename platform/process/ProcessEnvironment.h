@@ -28,7 +28,9 @@ public:
     RuntimeFolderStandIn &operator=(const RuntimeFolderStandIn &) = delete;
 
 private:
-    void watchOverFolder();
+    void startWatch();
+    void watchOver(const QByteArray &folder);
+    void endWatch();
 
     std::unique_ptr<QTemporaryDir> m_folder;
     qint64 m_watcher = -1;

@@ -34,8 +34,11 @@ if [ "$runtime" = runtime ]; then
 else
     unset XDG_RUNTIME_DIR
 fi
-echo "as ${run_as:+nobody}${run_as:-root}; ${XDG_RUNTIME_DIR:+runtime folder $XDG_RUNTIME_DIR}${XDG_RUNTIME_DIR:-no runtime folder};" \
-    "${DBUS_SESSION_BUS_ADDRESS:+a session bus}${DBUS_SESSION_BUS_ADDRESS:-no session bus}"
+runtime_said="no runtime folder"
+[ -n "${XDG_RUNTIME_DIR:-}" ] && runtime_said="runtime folder $XDG_RUNTIME_DIR"
+bus_said="no session bus"
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && bus_said="a session bus"
+echo "as $([ "$user" = user ] && echo nobody || echo root); $runtime_said; $bus_said"
 
 # A browser that notes what it was handed.
 mkdir "$work/bin"
@@ -116,13 +119,25 @@ xdotool mousemove --window "$window" 800 481 click 1
 wait_for_exit "$pid"
 [ "$exit_code" = 0 ] || fail "exit code $exit_code"
 
+# Whether another program (a compiler, say) has a file open: a file the
+# program or its engine has open is still its own.
+open_elsewhere() {
+    local link holder
+    for link in /proc/[0-9]*/fd/*; do
+        [ "$(readlink "$link" 2>/dev/null)" = "$1" ] || continue
+        holder=$(cat "${link%/fd/*}/comm" 2>/dev/null)
+        case $holder in morvellan | QtWebEngineProc*) ;; *) return 0 ;; esac
+    done
+    return 1
+}
 # What is there after the end and still there a moment later (other
 # programs on a busy machine come and go in /tmp meanwhile).
 check_nothing_left() {
-    local after left
+    local after left entry
     after=$(snapshot)
     sleep 2
-    left=$(comm -13 <(echo "$before") <(comm -12 <(echo "$after") <(snapshot)))
+    left=$(comm -13 <(echo "$before") <(comm -12 <(echo "$after") <(snapshot)) |
+        while read -r entry; do [ -e "$entry" ] && ! open_elsewhere "$entry" && echo "$entry"; done)
     [ -z "$left" ] || fail "$1: the program left files or folders:
 $left"
 }
@@ -150,5 +165,5 @@ if [ "$runtime" = no-runtime ]; then
         ("${run_as[@]}" env DISPLAY=:65000 WAYLAND_DISPLAY= PATH="$path" "$work/morvellan") 2>/dev/null
     done
     check_nothing_left "ended by the toolkit for want of a display"
-    echo "killed 30 times 0 to 500 ms after its start, with and without a PATH: nothing left in ${places[*]}"
+    echo "killed 30 times 0 to 500 ms after its start, and ended for want of a display, with and without a PATH: nothing left in ${places[*]}"
 fi

@@ -1,10 +1,13 @@
 // Loses memory on purpose, in code of its own that the web engine calls (a
 // page scheme's reader and a page's navigation check), as a fault of the
-// program's would. Built with the sanitizers only, for the test
-// sanitizers_catch_our_leaks: LeakSanitizer, with the suppressions the
-// suite runs with, must report both.
+// program's would: plain arrays, and objects whose private parts the
+// libraries allocate and which point back at them (a suppression of a
+// library's allocations must not hide those). Built with the sanitizers
+// only, for the test sanitizers_catch_our_leaks: LeakSanitizer, with the
+// suppressions the suite runs with, must report every one.
 #include <QApplication>
 #include <QBuffer>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -23,6 +26,7 @@ public:
     void requestStarted(QWebEngineUrlRequestJob *job) override
     {
         g_lost = new int[123];
+        g_lost = new QTextDocument;
         g_lost = nullptr;
         auto *page = new QBuffer(job);
         page->setData("<!DOCTYPE html><title>probe</title>");
@@ -37,11 +41,12 @@ public:
     using QWebEnginePage::QWebEnginePage;
 
 protected:
-    bool acceptNavigationRequest(const QUrl &, NavigationType, bool) override
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool) override
     {
         g_lost = new char[777];
+        g_lost = new QWebEnginePage(profile());
         g_lost = nullptr;
-        return true;
+        return type != NavigationTypeOther || url.scheme() == QLatin1String("leakprobe");
     }
 };
 
