@@ -1,9 +1,23 @@
-# Runs the leak probe and checks that LeakSanitizer reported both of its
-# leaks: cmake -DPROBE=<leak_probe> -P CheckLeakProbe.cmake
+# Runs the leak probe and checks that LeakSanitizer reported every leak
+# marked "// reported" in its source, by the line that allocated it, as a
+# direct or an indirect leak (an object whose private part points back at
+# it is an indirect one): cmake -DPROBE=<leak_probe> -DSOURCE=<leak_probe.cpp>
+# -P CheckLeakProbe.cmake
 execute_process(COMMAND ${PROBE} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-foreach(leak requestStarted acceptNavigationRequest)
-    if(NOT output MATCHES "Direct leak[^\n]*\n[^\n]*\n[^\n]*${leak}[^\n]*leak_probe.cpp")
-        message(FATAL_ERROR "LeakSanitizer did not report the leak in ${leak} (exit ${result}):\n${output}")
+file(STRINGS ${SOURCE} lines)
+set(number 0)
+set(marked 0)
+foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    if(line MATCHES "// reported$")
+        math(EXPR marked "${marked} + 1")
+        string(STRIP "${line}" code)
+        if(NOT output MATCHES "leak of[^\n]*\n[^\n]*\n[^\n]*leak_probe.cpp:${number}\n")
+            message(FATAL_ERROR "LeakSanitizer did not report the leak at line ${number} (${code}), exit ${result}:\n${output}")
+        endif()
+        message(STATUS "reported: line ${number}: ${code}")
     endif()
 endforeach()
-message(STATUS "LeakSanitizer reported the leaks in requestStarted and acceptNavigationRequest")
+if(marked EQUAL 0)
+    message(FATAL_ERROR "no line of ${SOURCE} is marked \"// reported\"")
+endif()

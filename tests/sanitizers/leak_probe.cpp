@@ -4,7 +4,7 @@
 // libraries allocate and which point back at them (a suppression of a
 // library's allocations must not hide those). Built with the sanitizers
 // only, for the test sanitizers_catch_our_leaks: LeakSanitizer, with the
-// suppressions the suite runs with, must report every one.
+// suppressions the suite runs with, must report every line marked.
 #include <QApplication>
 #include <QBuffer>
 #include <QTextDocument>
@@ -25,8 +25,8 @@ class LeakingScheme final : public QWebEngineUrlSchemeHandler
 public:
     void requestStarted(QWebEngineUrlRequestJob *job) override
     {
-        g_lost = new int[123];
-        g_lost = new QTextDocument;
+        g_lost = new int[123]; // reported
+        g_lost = new QTextDocument; // reported
         g_lost = nullptr;
         auto *page = new QBuffer(job);
         page->setData("<!DOCTYPE html><title>probe</title>");
@@ -43,8 +43,8 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool) override
     {
-        g_lost = new char[777];
-        g_lost = new QWebEnginePage(profile());
+        g_lost = new char[777]; // reported
+        g_lost = new QWebEnginePage(profile()); // reported
         g_lost = nullptr;
         return type != NavigationTypeOther || url.scheme() == QLatin1String("leakprobe");
     }
