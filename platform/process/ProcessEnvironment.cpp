@@ -2,6 +2,7 @@
 
 #include "Logging.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <clocale>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -79,17 +81,16 @@ RuntimeFolderStandIn::RuntimeFolderStandIn()
 {
     if (IsUsersRuntimeFolder(m_original))
         return;
-    // The watch first, the folder after: killed in between, the program
-    // leaves nothing.
-    startWatch();
-    m_folder = std::make_unique<QTemporaryDir>();
-    if (!m_folder->isValid()) {
-        m_folder.reset();
-        endWatch();
-        return;
+    m_folder = folderFromHelper();
+    if (m_folder.isEmpty()) {
+        // No helper: a folder all the same, which a kill would leave.
+        QTemporaryDir folder;
+        if (!folder.isValid())
+            return;
+        folder.setAutoRemove(false);
+        m_folder = folder.path();
     }
-    watchOver(QFile::encodeName(m_folder->path()));
-    qCDebug(lcProcess) << "no runtime folder of the user's: standing in with" << m_folder->path();
+    qCDebug(lcProcess) << "no runtime folder of the user's: standing in with" << m_folder;
     // A Wayland display in the folder named (another user's, under sudo)
     // is still reached, by its full path.
     const QByteArray display = qgetenv("WAYLAND_DISPLAY");
@@ -97,73 +98,77 @@ RuntimeFolderStandIn::RuntimeFolderStandIn()
         m_display = display;
         qputenv("WAYLAND_DISPLAY", m_original + '/' + display);
     }
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_folder->path()));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_folder));
 }
 
-void RuntimeFolderStandIn::startWatch()
+QString RuntimeFolderStandIn::folderFromHelper()
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    // A helper that reads the folder's path, then reads on until the
+    // The helper makes the folder and says its path, then reads until the
     // program's end of the socket closes, which the system does when the
-    // program ends, and removes the folder if it is still there. Shell
-    // built-ins and the system's own PATH: the user's PATH may name nothing
-    // of use. A socket rather than a pipe: should the helper be gone, the
-    // program is told so instead of being ended by SIGPIPE.
+    // program ends, and removes the folder if it is still there: killed at
+    // any moment, the program leaves nothing. Shell built-ins and the
+    // system's own PATH: the user's PATH may name nothing of use. A socket
+    // rather than a pipe: should the helper be gone, the program is not
+    // ended by SIGPIPE.
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
-        return;
+        return {};
+    const QByteArray pattern = QFile::encodeName(QDir::tempPath() + QStringLiteral("/morvellan-runtime-XXXXXX"));
     const char *const arguments[] = { "/bin/sh", "-c",
-        "IFS= read -r folder || exit 0; while read -r _; do :; done; "
-        "command -p rmdir -- \"$folder\" 2>/dev/null",
-        "sh", nullptr };
+        "folder=$(command -p mktemp -d -- \"$1\") || exit 0; printf '%s\\n' \"$folder\"; "
+        "while read -r _; do :; done; command -p rmdir -- \"$folder\" 2>/dev/null",
+        "sh", pattern.constData(), nullptr };
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
-    pid_t watcher = -1;
-    if (::posix_spawn(&watcher, arguments[0], &actions, nullptr, const_cast<char *const *>(arguments),
-            environ)
-        == 0) {
-        m_watcher = watcher;
-        m_watcherInput = fds[1];
-    } else {
-        ::close(fds[1]);
-    }
+    posix_spawn_file_actions_adddup2(&actions, fds[0], STDOUT_FILENO);
+    pid_t helper = -1;
+    const bool started = ::posix_spawn(&helper, arguments[0], &actions, nullptr,
+                             const_cast<char *const *>(arguments), environ)
+        == 0;
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[0]);
-#endif
-}
-
-void RuntimeFolderStandIn::watchOver(const QByteArray &folder)
-{
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    // A name the helper would read only in part is not handed to it.
-    if (m_watcherInput < 0 || folder.contains('\n'))
-        return;
-    const QByteArray line = folder + '\n';
-    if (::send(m_watcherInput, line.constData(), size_t(line.size()), MSG_NOSIGNAL) != line.size())
-        endWatch();
+    if (!started) {
+        ::close(fds[1]);
+        return {};
+    }
+    m_helper = helper;
+    m_helperSocket = fds[1];
+    // Its one line; a helper that says nothing in time is let go.
+    QByteArray line;
+    char c = 0;
+    pollfd ready = { m_helperSocket, POLLIN, 0 };
+    while (line.size() < 4096 && ::poll(&ready, 1, 2000) == 1 && ::read(m_helperSocket, &c, 1) == 1 && c != '\n')
+        line.append(c);
+    const QString folder = QFile::decodeName(line);
+    if (c != '\n' || !line.startsWith('/') || !IsUsersRuntimeFolder(line)) {
+        endHelper();
+        return {};
+    }
+    return folder;
 #else
-    Q_UNUSED(folder);
+    return {};
 #endif
 }
 
-void RuntimeFolderStandIn::endWatch()
+void RuntimeFolderStandIn::endHelper()
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    if (m_watcherInput < 0)
+    if (m_helperSocket < 0)
         return;
-    ::close(m_watcherInput);
-    m_watcherInput = -1;
-    ::waitpid(pid_t(m_watcher), nullptr, 0);
+    ::close(m_helperSocket);
+    m_helperSocket = -1;
+    ::waitpid(pid_t(m_helper), nullptr, 0);
 #endif
 }
 
 RuntimeFolderStandIn::~RuntimeFolderStandIn()
 {
-    if (!m_folder)
+    if (m_folder.isEmpty())
         return;
-    m_folder.reset();
-    endWatch();
+    QDir(m_folder).removeRecursively();
+    endHelper();
     if (m_wasSet)
         qputenv("XDG_RUNTIME_DIR", m_original);
     else

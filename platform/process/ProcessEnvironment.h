@@ -1,10 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-
-#include <memory>
-
-class QTemporaryDir;
+#include <QString>
 
 // Settles what the toolkit would otherwise do to the machine on its own
 // account; runs before the toolkit's application object exists.
@@ -16,8 +13,8 @@ void prepareProcessEnvironment();
 // While one of these lives, a private empty folder stands in for the
 // runtime folder; it is gone, and the environment as it was, once the
 // toolkit has started. Nothing is done where the user's own folder serves.
-// A helper process waits meanwhile and removes the folder should the
-// program be killed before it does so itself.
+// A helper process makes the folder, waits meanwhile and removes it should
+// the program be killed before it does so itself.
 class RuntimeFolderStandIn final
 {
 public:
@@ -28,13 +25,12 @@ public:
     RuntimeFolderStandIn &operator=(const RuntimeFolderStandIn &) = delete;
 
 private:
-    void startWatch();
-    void watchOver(const QByteArray &folder);
-    void endWatch();
+    QString folderFromHelper();
+    void endHelper();
 
-    std::unique_ptr<QTemporaryDir> m_folder;
-    qint64 m_watcher = -1;
-    int m_watcherInput = -1;
+    QString m_folder;
+    qint64 m_helper = -1;
+    int m_helperSocket = -1;
     QByteArray m_original;
     QByteArray m_display;
     bool m_wasSet = false;
