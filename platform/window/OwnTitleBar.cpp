@@ -34,6 +34,7 @@ OwnTitleBar::OwnTitleBar(QWidget *window)
     for (QWidget *control : controls)
         control->move(control->pos() + QPoint(0, TitleBar::Height));
     m_titleBar = new TitleBar(window);
+    connect(m_titleBar, &TitleBar::restoreAsked, this, &OwnTitleBar::restore);
     window->setFixedSize(m_size);
     m_titleBar->setGeometry(0, 0, m_size.width(), TitleBar::Height);
     window->installEventFilter(this);
@@ -95,4 +96,21 @@ void OwnTitleBar::followState()
         // (Not the surface given up while asking again.)
         m_window->setFixedSize(m_size);
     }
+}
+
+void OwnTitleBar::restore()
+{
+    if (!(m_window->windowState() & kTakenOver))
+        return;
+    // The state given up on the surface it was given on, the surface stays
+    // at that size until the compositor answers, and Qt 6.11 keeps the size
+    // for the window's own (weston 16 then leaves it so): the fixed size on
+    // a new surface instead, as for the state.
+    qCDebug(lcWindow) << "restored: its fixed size on a new surface";
+    m_askingAgain = true;
+    m_window->hide();
+    m_window->setWindowState(Qt::WindowNoState);
+    m_window->setFixedSize(m_size);
+    m_window->show();
+    m_askingAgain = false;
 }

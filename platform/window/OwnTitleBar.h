@@ -31,6 +31,7 @@ private:
     explicit OwnTitleBar(QWidget *window);
 
     void followState();
+    void restore();
 
     QWidget *m_window;
     TitleBar *m_titleBar;

@@ -29,7 +29,7 @@ TitleBar::TitleBar(QWidget *window)
     connect(minimise, &QToolButton::clicked, this, [this] { m_window->showMinimized(); });
     m_restore = addButton(QStyle::SP_TitleBarNormalButton, QStringLiteral("还原"));
     m_restore->hide();
-    connect(m_restore, &QToolButton::clicked, this, [this] { m_window->showNormal(); });
+    connect(m_restore, &QToolButton::clicked, this, &TitleBar::restoreAsked);
     QToolButton *close = addButton(QStyle::SP_TitleBarCloseButton, QStringLiteral("关闭"));
     connect(close, &QToolButton::clicked, this, [this] { m_window->close(); });
     m_caption->setText(window->windowTitle());
@@ -54,7 +54,7 @@ void TitleBar::mousePressEvent(QMouseEvent *event)
 void TitleBar::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && m_restore->isVisibleTo(this))
-        m_window->showNormal();
+        emit restoreAsked();
 }
 
 void TitleBar::setRestorable(bool restorable)

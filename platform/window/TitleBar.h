@@ -21,6 +21,10 @@ public:
 
     void setRestorable(bool restorable);
 
+signals:
+    // The restore button or a double click on the bar.
+    void restoreAsked();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -75,7 +75,7 @@ echo "$shell shell: a page chosen with the keyboard is shown"
 import -window root "${SCREENSHOTS:-$work}/wayland-$shell-before.png"
 locate_window
 point_at $((win_x + 300)) $((win_y + 10))
-xdotool click --repeat 2 --delay 80 1
+    xdotool click --repeat 2 --delay 80 1
 import -window root "${SCREENSHOTS:-$work}/wayland-$shell-after.png"
 kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$work/program.log")"
 grep -i 'protocol error' "$work/program.log" && fail "protocol error"
@@ -100,7 +100,7 @@ if [ "$shell" = desktop ]; then
     echo "$shell shell: maximised by weston's key to the output's width, the program still runs"
     locate_window
     point_at $((win_x + 300)) $((win_y + 10))
-xdotool click --repeat 2 --delay 80 1
+    xdotool click --repeat 2 --delay 80 1
     for _ in $(seq 50); do [ "$(title_width)" = 846 ] && break; sleep 0.1; done
     kill -0 "$pid" 2>/dev/null || fail "restored: the program ended: $(cat "$work/program.log")"
     [ "$(title_width)" = 846 ] || fail "a double click on the title bar left it $(title_width) wide"
