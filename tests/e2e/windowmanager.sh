@@ -63,6 +63,12 @@ echo "the title bar's maximise button and a double click on the title left the w
 
 import -window root "${SCREENSHOTS:-$home}/windowmanager.png"
 xdotool windowminimize --sync "$window"
+# (--sync waits for the window to go; the window manager says it is hidden
+# a moment later.)
+for _ in $(seq 50); do
+    xprop -id "$window" _NET_WM_STATE | grep -q HIDDEN && break
+    sleep 0.1
+done
 xprop -id "$window" _NET_WM_STATE | grep -q HIDDEN || fail "not minimised"
 xdotool windowactivate --sync "$window" 2>/dev/null
 for _ in $(seq 50); do
