@@ -31,7 +31,7 @@ work=$(mktemp -d)
 pid= orca=
 trap 'kill "$pid" $orca 2>/dev/null; stop_listener; rm -rf "$work"' EXIT
 use_fresh_home "$work/home"
-export XDG_RUNTIME_DIR="$work/runtime" GSETTINGS_BACKEND=memory
+export XDG_RUNTIME_DIR="$work/runtime" GSETTINGS_BACKEND=keyfile
 mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/orca"
 cat > "$XDG_DATA_HOME/orca/user-settings.conf" <<'SETTINGS'
 {"general": {"enablePositionSpeaking": true, "enableSpeech": true,
@@ -41,6 +41,16 @@ cat > "$XDG_DATA_HOME/orca/user-settings.conf" <<'SETTINGS'
                           "enableSpeech": true, "speechServerFactory": "fakespeech"}},
  "pronunciations": {}, "keybindings": {}}
 SETTINGS
+# Orca 49 and later keep their settings in GSettings and read the file above
+# no more: the position there too, in the fresh home's key file.
+/usr/bin/python3 - <<'PY'
+from gi.repository import Gio
+source = Gio.SettingsSchemaSource.get_default()
+if source and source.lookup("org.gnome.Orca.Speech", True):
+    speech = Gio.Settings.new_with_path("org.gnome.Orca.Speech", "/org/gnome/orca/default/speech/")
+    speech.set_boolean("speak-position-in-set", True)
+    Gio.Settings.sync()
+PY
 # The silent speech server, where Orca looks for one.
 export PYTHONPATH="$(cd "$(dirname "$0")" && pwd)${PYTHONPATH:+:$PYTHONPATH}"
 
