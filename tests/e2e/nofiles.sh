@@ -107,7 +107,7 @@ done
 xdotool key Down
 wait_for_report /shown/6
 # Type-to-select by a key that types 阿, as a keyboard layout can.
-xmodmap -e "keycode 93 = U963F"
+xmodmap -e "keycode 154 = U963F"
 xdotool key U963F
 wait_for_report /shown/3
 # 软件更新

@@ -177,8 +177,10 @@ fi
 wait_for_report /shown/1
 press Down
 expect "《太平圣惠方》-（祛黧黑斑）" "$(place 2 200)"
-# Type-to-select by keys that type 阿, 萆, 蚕沙酒方, as a keyboard layout can.
-xmodmap -e "keycode 93 = U963F" -e "keycode 97 = U8406" -e "keycode 103 = U8695" \
+# Type-to-select by keys that type 阿, 萆, 蚕沙酒方, as a keyboard layout can
+# (keys that no layout here uses: xdotool adds Control to a key that has a
+# Control level in it).
+xmodmap -e "keycode 154 = U963F" -e "keycode 97 = U8406" -e "keycode 103 = U8695" \
     -e "keycode 120 = U6C99" -e "keycode 132 = U9152" -e "keycode 149 = U65B9"
 press U963F
 expect "阿胶酒" "$(place 3 200)"
