@@ -107,16 +107,18 @@ QString RuntimeFolderStandIn::folderFromHelper()
     // The helper makes the folder and says its path, then reads until the
     // program's end of the socket closes, which the system does when the
     // program ends, and removes the folder if it is still there: killed at
-    // any moment, the program leaves nothing. Shell built-ins and the
-    // system's own PATH: the user's PATH may name nothing of use. A socket
-    // rather than a pipe: should the helper be gone, the program is not
-    // ended by SIGPIPE.
+    // any moment, the program leaves nothing. The helper outlives what ends
+    // the program with it (a closed terminal, Ctrl+C, its path said to a
+    // program already gone). Shell built-ins and the system's own PATH: the
+    // user's PATH may name nothing of use. A socket rather than a pipe:
+    // should the helper be gone, the program is not ended by SIGPIPE.
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
         return {};
     const QByteArray pattern = QFile::encodeName(QDir::tempPath() + QStringLiteral("/morvellan-runtime-XXXXXX"));
     const char *const arguments[] = { "/bin/sh", "-c",
-        "folder=$(command -p mktemp -d -- \"$1\") || exit 0; printf '%s\\n' \"$folder\"; "
+        "trap '' HUP INT QUIT PIPE TERM; "
+        "folder=$(command -p mktemp -d -- \"$1\") || exit 0; printf '%s\\n' \"$folder\" 2>/dev/null; "
         "while read -r _; do :; done; command -p rmdir -- \"$folder\" 2>/dev/null",
         "sh", pattern.constData(), nullptr };
     posix_spawn_file_actions_t actions;
