@@ -10,7 +10,6 @@
 
 #ifdef Q_OS_UNIX
 #include <clocale>
-#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <spawn.h>
