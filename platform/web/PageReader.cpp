@@ -75,6 +75,15 @@ const char *const kReadPage = R"((() => {
 
 constexpr auto kLinkScheme = "link";
 
+// What a heading and a link are, said after them as a screen reader says
+// it of a web page's: its script for Qt programs reads only the text, and
+// tells neither (the words of the window's own language).
+QString HeadingWords(int level)
+{
+    return QStringLiteral(" %1级标题").arg(level);
+}
+const auto kLinkWords = QStringLiteral(" 链接");
+
 // A page still on its way is read again a moment later, for so long.
 constexpr int kReadAgainMs = 100;
 constexpr int kReadAttempts = 100;
@@ -240,6 +249,13 @@ void PageReader::show(const QJsonObject &read)
         first = false;
         // The block's element in the page, by its place among those read.
         cursor.block().setUserState(block.value(QStringLiteral("e")).toInt());
+        // A link is said to be one where its text ends.
+        QTextCharFormat openLink;
+        const auto endLink = [&cursor, &openLink] {
+            if (openLink.isAnchor())
+                cursor.insertText(kLinkWords, openLink);
+            openLink = {};
+        };
         for (const QJsonValue &runValue : block.value(QStringLiteral("r")).toArray()) {
             const QJsonObject run = runValue.toObject();
             QString piece = m_spoken(run.value(QStringLiteral("t")).toString());
@@ -256,8 +272,15 @@ void PageReader::show(const QJsonObject &read)
                 characters.setAnchorHref(QString::fromLatin1(kLinkScheme) + u':'
                     + QString::number(run.value(QStringLiteral("a")).toInt()));
             }
+            if (characters.anchorHref() != openLink.anchorHref())
+                endLink();
             cursor.insertText(piece, characters);
+            if (characters.isAnchor())
+                openLink = characters;
         }
+        endLink();
+        if (format.headingLevel() > 0)
+            cursor.insertText(HeadingWords(format.headingLevel()), QTextCharFormat());
     }
     m_shownBlock = -1;
     setTextCursor(QTextCursor(text));
@@ -315,8 +338,9 @@ void PageReader::scrollViewToCaret()
     if (element < 0 || element == m_shownBlock)
         return;
     m_shownBlock = element;
-    m_page->runJavaScript(QStringLiteral("(r => r && r.elements[%1] && r.elements[%1]"
-                                         ".scrollIntoView({ block: 'nearest' }))(window.morvellanRead)")
-                              .arg(element),
+    m_page->runJavaScript(
+        QStringLiteral("(r => r && r.elements[%1] && r.elements[%1]"
+                       ".scrollIntoView({ block: 'nearest' }))(window.morvellanRead)")
+            .arg(element),
         QWebEngineScript::ApplicationWorld);
 }

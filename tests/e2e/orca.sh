@@ -12,8 +12,9 @@
 #    蚕沙酒方 choose titles 3, 57 and 79, and each is said as it is meant to
 #    be heard (57 with its ideographic space, 79 with 㖞 for U+E81F);
 # 4. Tab into the recipe: its title (㖞 again); say-all reads the whole
-#    recipe in order, headings, paragraphs, list items, table cells and the
-#    text below the fold, and a key stops it; Down and Up read it a line at
+#    recipe in order, headings (with their level), paragraphs, list items,
+#    table cells, the link (as one) and the text below the fold, and a key
+#    stops it; Down and Up read it a line at
 #    a time, End and Home go to its end and start; Enter on a link follows
 #    it; Tab leaves it for 退出, Shift+Tab comes back;
 # 5. a new choice while the recipe is read: the new one is read next;
@@ -208,7 +209,8 @@ press Tab
 expect "蚕沙酒方-（口眼㖞斜）"
 # Say-all (the keypad's +): the whole recipe, in order.
 press KP_Add
-recipe=(蚕沙酒方 "主治：口眼歪斜，手足麻木。" 配方 蚕沙一升 黄酒五升 用量 早 一杯 温服 晚 半杯 冷服 "另见续方。" "禁忌：孕妇忌服。")
+recipe=("蚕沙酒方 1级标题" "主治：口眼歪斜，手足麻木。" "配方 2级标题" 蚕沙一升 黄酒五升 "用量 3级标题" 早 一杯 温服 晚 半杯 冷服
+    "另见续方 链接。" "禁忌：孕妇忌服。")
 expect "${recipe[@]}"
 said | grep -o -F -e "$(IFS=$'\n'; echo "${recipe[*]}")" | uniq | tr '\n' '|' > "$work/order"
 [ "$(cat "$work/order")" = "$(IFS='|'; echo "${recipe[*]}")|" ] \
@@ -225,13 +227,13 @@ expect "蚕"
 press Down
 expect "主治：口眼歪斜，手足麻木。"
 press Down
-expect "配方"
+expect "配方 2级标题"
 press Up
 expect "主治：口眼歪斜，手足麻木。"
 press End
 sleep 0.3
 press Up
-expect "另见续方。"
+expect "另见续方 链接。"
 # The link, from its line: Enter follows it as a click would.
 press Return
 wait_for_report /shown/80

@@ -49,14 +49,15 @@ if [ "$reader" = off ]; then
 fi
 
 # The page's reading text follows a moment after the page is drawn: its
-# heading and paragraph, in order, under the page view.
+# heading, said to be one with its level, and paragraph, in order, under
+# the page view.
 for _ in $(seq 100); do
     nodes=$("$tree" morvellan)
     grep -q '^ *text|1|第 1 方' <<< "$nodes" && break
     sleep 0.1
 done
 page=$(sed -n '/^ *filler|药酒方内容|/,$p' <<< "$nodes")
-grep -A1 '^ *text|1|第 1 方$' <<< "$page" | grep -qx '页面 1' || fail "no heading and paragraph in the page view:
+grep -A1 '^ *text|1|第 1 方 1级标题$' <<< "$page" | grep -qx '页面 1' || fail "no heading (said to be one) and paragraph in the page view:
 $nodes"
 grep -q '^ *document-web' <<< "$nodes" && fail "the engine's own tree of the page is there too:
 $nodes"
