@@ -2,6 +2,7 @@
 
 #include "WebPage.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessibleWidget>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -149,6 +150,13 @@ PageReader::PageReader(
     , m_page(page)
     , m_spoken(std::move(spoken))
 {
+    static const bool described = (QAccessible::installFactory(DescribeReadPageViews), true);
+    Q_UNUSED(described);
+    // The text view's own viewport was made before this was a reading text,
+    // and a toolkit that describes it for a screen reader as it is made
+    // (Qt 6.11) would never know it hands the focus on: one made now.
+    setViewport(new QWidget);
+    document()->documentLayout()->setPaintDevice(viewport());
     setAttribute(Qt::WA_TransparentForMouseEvents);
     viewport()->setAttribute(Qt::WA_TransparentForMouseEvents);
     viewport()->setAutoFillBackground(false);
@@ -175,8 +183,6 @@ PageReader::PageReader(
     connect(page, &QWebEnginePage::titleChanged, this,
         [this](const QString &title) { setAccessibleName(m_spoken(title)); });
     connect(this, &QTextEdit::cursorPositionChanged, this, &PageReader::scrollViewToCaret);
-    static const bool described = (QAccessible::installFactory(DescribeReadPageViews), true);
-    Q_UNUSED(described);
 }
 
 QObject *PageReader::textControl() const
@@ -230,11 +236,12 @@ void PageReader::read(int reading, int attempt)
 void PageReader::show(const QJsonObject &read)
 {
     setAccessibleName(m_spoken(read.value(QStringLiteral("title")).toString()));
-    // Made up in silence: a screen reader told of every line put in, or of
-    // the caret on its way, would take this text for where the user is.
-    const QSignalBlocker quiet(textControl());
-    QTextDocument *text = document();
-    text->clear();
+    // Made up aside and put in whole: a screen reader told of every piece
+    // put in (Qt 6.11 tells it of each, whatever the editor's signals) or of
+    // the caret on its way would take this text for where the user is, and
+    // falls behind the user's keys.
+    auto *text = new QTextDocument(this);
+    text->setDefaultFont(font());
     QTextCursor cursor(text);
     bool first = true;
     for (const QJsonValue &value : read.value(QStringLiteral("blocks")).toArray()) {
@@ -283,8 +290,16 @@ void PageReader::show(const QJsonObject &read)
             cursor.insertText(HeadingWords(format.headingLevel()), QTextCharFormat());
     }
     m_shownBlock = -1;
-    setTextCursor(QTextCursor(text));
-    viewport()->update();
+    // The editor deletes its own first document as it takes the next; those
+    // made here are this one's to delete.
+    const QPointer<QTextDocument> old = document();
+    {
+        const QSignalBlocker quiet(textControl());
+        setDocument(text);
+    }
+    text->documentLayout()->setPaintDevice(viewport());
+    if (old && old->parent() == this)
+        delete old;
     // Read from the top: a screen reader on it meets the new page at once.
     if (hasFocus()) {
         QAccessibleEvent event(this, QAccessible::Focus);
@@ -332,9 +347,21 @@ void PageReader::followLink()
         QWebEngineScript::ApplicationWorld);
 }
 
+void PageReader::_q_ensureVisible(const QRectF &rect)
+{
+    const int position = document()->documentLayout()->hitTest(rect.center(), Qt::FuzzyHit);
+    if (position >= 0)
+        scrollViewTo(document()->findBlock(position));
+}
+
 void PageReader::scrollViewToCaret()
 {
-    const int element = textCursor().block().userState();
+    scrollViewTo(textCursor().block());
+}
+
+void PageReader::scrollViewTo(const QTextBlock &block)
+{
+    const int element = block.userState();
     if (element < 0 || element == m_shownBlock)
         return;
     m_shownBlock = element;

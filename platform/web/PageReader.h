@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QTextBlock;
 class QWebEnginePage;
 class WebPage;
 
@@ -33,6 +34,12 @@ public:
     // A new page has been chosen: nothing of the old one is read from now.
     void forgetPage();
 
+    // Asked for by name by the toolkit's accessible text when a screen
+    // reader scrolls to what it reads (say-all): the page scrolls along.
+    // Qt 6.4's text views answer it themselves, 6.11's no longer do, and
+    // the toolkit then warns at each line.
+    Q_INVOKABLE void _q_ensureVisible(const QRectF &rect);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -43,6 +50,7 @@ private:
     void show(const QJsonObject &read);
     void followLink();
     void scrollViewToCaret();
+    void scrollViewTo(const QTextBlock &block);
     // The text view's own editor, whose signals tell a screen reader of each
     // change.
     QObject *textControl() const;

@@ -43,13 +43,15 @@ cat > "$XDG_DATA_HOME/orca/user-settings.conf" <<'SETTINGS'
  "pronunciations": {}, "keybindings": {}}
 SETTINGS
 # Orca 49 and later keep their settings in GSettings and read the file above
-# no more: the position there too, in the fresh home's key file.
+# no more: the position and the silent speech server there too, in the
+# fresh home's key file.
 /usr/bin/python3 - <<'PY'
 from gi.repository import Gio
 source = Gio.SettingsSchemaSource.get_default()
 if source and source.lookup("org.gnome.Orca.Speech", True):
     speech = Gio.Settings.new_with_path("org.gnome.Orca.Speech", "/org/gnome/orca/default/speech/")
     speech.set_boolean("speak-position-in-set", True)
+    speech.set_string("speech-server-factory", "fakespeech")
     Gio.Settings.sync()
 PY
 # The silent speech server, where Orca looks for one.
@@ -146,6 +148,22 @@ refuse() {
     said | grep -qF -- "$1" && fail "Orca said '$1': $(said | tr '\n' '|')"
 }
 press() { mark; xdotool key "$@"; }
+# Say-all, the keypad's +, by its key alone: where the layout also has the
+# symbol on a level reached with Alt (Debian testing's), xdotool presses
+# Alt with it, and Orca hears Alt and +.
+say_all() {
+    mark
+    /usr/bin/python3 - "$(xmodmap -pke | awk '$4 == "KP_Add" { print $2; exit }')" <<'PY'
+import ctypes, sys
+x11 = ctypes.cdll.LoadLibrary('libX11.so.6')
+xtst = ctypes.cdll.LoadLibrary('libXtst.so.6')
+x11.XOpenDisplay.restype = ctypes.c_void_p
+display = ctypes.c_void_p(x11.XOpenDisplay(None))
+for down in (True, False):
+    xtst.XTestFakeKeyEvent(display, int(sys.argv[1]), down, 0)
+x11.XCloseDisplay(display)
+PY
+}
 
 # 1. The window and the focused button (a "push button" in Debian 12's
 #    Orca, a "button" in Debian 13's, which also leaves some full stops out).
@@ -208,7 +226,7 @@ reading_has "孕妇忌服"
 press Tab
 expect "蚕沙酒方-（口眼㖞斜）"
 # Say-all (the keypad's +): the whole recipe, in order.
-press KP_Add
+say_all
 recipe=("蚕沙酒方 1级标题" "主治：口眼歪斜，手足麻木。" "配方 2级标题" 蚕沙一升 黄酒五升 "用量 3级标题" 早 一杯 温服 晚 半杯 冷服
     "另见续方 链接。" "禁忌：孕妇忌服。")
 expect "${recipe[@]}"
@@ -241,19 +259,27 @@ echo "Enter on the link showed the page it leads to"
 press Tab
 expect "退出 "
 press shift+Tab
-expect "80"
+expect "80" "第 80 方"
 # 5. A new choice while reading: the new recipe is what is read next.
-press KP_Add
-expect "第 80 方"
+#    (Orca 49 and later begin a say-all in a program's text where their
+#    last one ended, whatever the caret: here within the new recipe's
+#    second line, its first having been said with the focus.)
+if [ "$orca_version" -le 48 ]; then
+    recipe80=("第 80 方" "页面 80")
+else
+    recipe80=("页面 80")
+fi
+say_all
+expect "${recipe80[@]}"
 press shift+Tab
 expect "药酒方目录"
 press Down
 wait_for_report /shown/80 2
 reading_has "页面 80"
 press Tab
-expect "80"
-press KP_Add
-expect "第 80 方" "页面 80"
+expect "80" "第 80 方"
+say_all
+expect "${recipe80[@]}"
 refuse "蚕沙酒方"
 # 6. The About tab.
 press Tab Tab Tab
