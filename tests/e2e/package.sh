@@ -46,7 +46,7 @@ start_program env HOME="$work" GSETTINGS_BACKEND=memory PATH="$root/usr/bin:$PAT
 click_title "$window" 2
 shown=
 for _ in $(seq 200); do
-    shown=$("$(dirname "$0")/atspi_tree.py" morvellan | grep -c '^阿胶酒$')
+    shown=$("$(dirname "$0")/atspi_tree.py" morvellan | grep -c '^阿胶酒 1级标题$')
     [ "$shown" -ge 1 ] && break
     sleep 0.1
 done
