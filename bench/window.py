@@ -39,12 +39,18 @@ def run(label, executable, with_engine, listener, out):
     try:
         copy = Copy(executable, home, with_engine)
         compare.announcing_pages(os.path.join(copy.folder, 'txt'), listener.port)
+        # The program's own account of how long each step of its engine's
+        # start held the window, each in a turn of its own.
+        rules = ';'.join(filter(None, [os.environ.get('QT_LOGGING_RULES'), 'morvellan.web.debug=true']))
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=f'{home}/.config',
-                   XDG_CACHE_HOME=f'{home}/.cache', XDG_DATA_HOME=f'{home}/.local/share')
+                   XDG_CACHE_HOME=f'{home}/.cache', XDG_DATA_HOME=f'{home}/.local/share',
+                   QT_LOGGING_RULES=rules)
+        log = os.path.join(home, 'stderr')
         seen = listener.count()
         start = time.monotonic()
-        process = subprocess.Popen([copy.executable], env=env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+        with open(log, 'w') as stderr:
+            process = subprocess.Popen([copy.executable], env=env, stdout=subprocess.DEVNULL,
+                                       stderr=stderr)
         try:
             window, shown = compare.wait_for_window(process, start)
         except RuntimeError:
@@ -62,6 +68,12 @@ def run(label, executable, with_engine, listener, out):
             out(f'{label}.start_to_first_page_ms', (report[1] - start) * 1000)
         process.terminate()
         process.wait(10)
+        with open(log, errors='replace') as stderr:
+            for line in stderr:
+                for key, words in (('engine_library_ms', "library loaded in"),
+                                   ('engine_start_ms', "engine started in")):
+                    if words in line:
+                        out(f'{label}.{key}', float(line.split(words)[1].split()[0]))
     finally:
         shutil.rmtree(home, ignore_errors=True)
 

@@ -57,9 +57,13 @@ void TWebBrowser::paintEvent(QPaintEvent *event)
     QWidget::paintEvent(event);
     // Starting the engine takes a while: after the window's first paint, so
     // that the window is there at once, and before the first choice, so that
-    // the first page comes fast.
+    // the first page comes fast; its library and its start in turns of
+    // their own, so that the window answers in between.
     if (!m_startScheduled) {
         m_startScheduled = true;
-        QTimer::singleShot(0, this, [this] { view(); });
+        QTimer::singleShot(0, this, [this] {
+            loadEngine();
+            QTimer::singleShot(0, this, [this] { view(); });
+        });
     }
 }

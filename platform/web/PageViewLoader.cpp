@@ -2,6 +2,7 @@
 
 #include "LibraryCheck.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
@@ -63,13 +64,22 @@ PageViewFactory LoadFactory()
     const QString path = LibraryPath();
     if (const QString fault = libraryFault(path); !fault.isEmpty())
         return fail(path, fault);
+    QElapsedTimer timer;
+    timer.start();
     QLibrary library(path);
     if (!library.load())
         return fail(path, library.errorString());
     const auto factory
         = reinterpret_cast<PageViewFactory>(library.resolve(MORVELLAN_PAGE_VIEW_FACTORY));
+    qCDebug(lcWebHost) << "the web engine's library loaded in" << timer.elapsed() << "ms";
     return factory ? factory
                    : fail(path, QStringLiteral("it makes no page view (another program's library)"));
+}
+
+PageViewFactory Factory()
+{
+    static const PageViewFactory factory = LoadFactory();
+    return factory;
 }
 
 } // namespace
@@ -84,9 +94,14 @@ void useLinkedEngine(PageViewFactory factory)
     g_linkedFactory = factory;
 }
 
+void loadEngine()
+{
+    Factory();
+}
+
 PageView *createPageView(QWidget *parent, PageView::Hooks hooks)
 {
-    static const PageViewFactory factory = LoadFactory();
+    const PageViewFactory factory = Factory();
     if (!factory)
         return new EngineMissing(parent);
     return factory(parent, std::move(hooks));

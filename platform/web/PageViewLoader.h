@@ -10,6 +10,11 @@ void findEngineBeside(const QString &programPath);
 // factory instead.
 void useLinkedEngine(PageViewFactory factory);
 
+// Loads the engine's library now, unless it is loaded already: the first
+// half of what createPageView() does, for a turn of the event loop of its
+// own, so that the window never waits for both halves at once.
+void loadEngine();
+
 // A page view inside parent, made by the engine's library, which is loaded
 // on first use. Where the library cannot be loaded (missing, damaged, not
 // the program's), a warning says why, every time, and the view returned

@@ -1,6 +1,7 @@
 #include "WebView.h"
 
 #include "LocalFileScheme.h"
+#include "Logging.h"
 #include "PageProcessWatch.h"
 #include "PageReader.h"
 #include "WebEngine.h"
@@ -11,6 +12,7 @@
 #include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
@@ -233,5 +235,11 @@ extern "C" Q_DECL_EXPORT PageView *morvellanCreatePageView(QWidget *parent, Page
     // Before the engine's first object, which locks the schemes it knows.
     static const bool registered = (LocalFileScheme::registerScheme(), true);
     Q_UNUSED(registered);
+    // The engine starts with its profile: the longest call of its start,
+    // which holds the window; the view's other parts cost little.
+    QElapsedTimer timer;
+    timer.start();
+    WebEngine::profile();
+    qCDebug(lcWeb) << "the web engine started in" << timer.elapsed() << "ms";
     return new WebView(std::move(hooks), parent);
 }
