@@ -19,14 +19,41 @@
 #    it; Tab leaves it for 退出, Shift+Tab comes back;
 # 5. a new choice while the recipe is read: the new one is read next;
 # 6. the About tab: its host text is read.
-# Orca runs without --replace, which would end every other Orca of the
-# user: each run has a session bus of its own, so runs side by side do not
-# meet.
+# Orca runs under a user of its own, made for the run and removed after it,
+# and without --replace: Orca ends, or will not start beside, another Orca
+# of the same user, so runs side by side would meet. The program and both
+# buses run as that user too, since a screen reader reads only the programs
+# on its own user's buses.
 # Usage: orca.sh <program> <maker's host>
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 exe=$1
 host=$2
+
+if [ "$(id -u)" = 0 ]; then
+    # A copy of these scripts and of the program that the user can read,
+    # whatever the folders above the build allow.
+    stage=$(mktemp -d)
+    chmod 755 "$stage"
+    cp -r "$(dirname "$0")" "$stage/e2e"
+    copy_program "$exe" "$stage/morvellan"
+    # Users left by runs that were killed (named by the run's process) go
+    # first.
+    for stale in $(getent passwd | awk -F: '$1 ~ /^morvellan-orca-[0-9]+$/ { print $1 }'); do
+        kill -0 "${stale##*-}" 2>/dev/null || pgrep -u "$stale" >/dev/null || userdel "$stale" 2>/dev/null
+    done
+    user=morvellan-orca-$$
+    useradd --system --user-group --no-create-home --home-dir /nonexistent \
+        --shell /usr/sbin/nologin "$user" || fail "could not make a user for Orca"
+    uid=$(id -u "$user")
+    trap 'pkill -KILL -u "$uid"; userdel "$user"; rm -rf "$stage"' EXIT
+    chown -R "$uid:$uid" "$stage"
+    echo "Orca, its buses and the program as $user"
+    setpriv --reuid="$uid" --regid="$uid" --clear-groups \
+        env USER="$user" LOGNAME="$user" \
+        dbus-run-session -- "$stage/e2e/orca.sh" "$stage/morvellan" "$host"
+    exit
+fi
 
 work=$(mktemp -d)
 pid= orca=
