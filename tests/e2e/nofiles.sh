@@ -138,6 +138,19 @@ check_nothing_left() {
     sleep 2
     left=$(comm -13 <(echo "$before") <(comm -12 <(echo "$after") <(snapshot)) |
         while read -r entry; do [ -e "$entry" ] && ! open_elsewhere "$entry" && echo "$entry"; done)
+    # The engine makes a file in /dev/shm and removes it at once (its
+    # shared memory, and a probe whether that memory may hold code): a
+    # program killed between the two leaves that file, which no program can
+    # prevent. Said, and taken away, only after a kill.
+    if [ -n "${2:-}" ]; then
+        local moment
+        moment=$(grep -E '^/dev/shm/\.org\.chromium\.Chromium\.[A-Za-z0-9]{6}$' <<< "$left")
+        if [ -n "$moment" ]; then
+            echo "WARNING: $1: the engine's own file of a moment, left by a kill within that moment: $moment" >&2
+            xargs rm -f <<< "$moment"
+            left=$(grep -vxF -e "$moment" <<< "$left")
+        fi
+    fi
     [ -z "$left" ] || fail "$1: the program left files or folders:
 $left"
 }
@@ -158,7 +171,7 @@ if [ "$runtime" = no-runtime ]; then
         kill -KILL $! 2>/dev/null
         wait $! 2>/dev/null
     done
-    check_nothing_left "killed while it starts"
+    check_nothing_left "killed while it starts" after-kills
     # Where no display answers the toolkit ends the program while the
     # stand-in is there: every time, not only at the right moment.
     for path in "$PATH" "$work/empty"; do
