@@ -12,6 +12,7 @@
 #include "web/PageViewLoader.h"
 #include "web/WebView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSet>
@@ -111,6 +112,8 @@ private:
             Report(QStringLiteral("switch_median_ms"), m_switches.at(m_switches.size() / 2));
             Report(QStringLiteral("switch_worst_ms"), m_switches.last());
             Report(QStringLiteral("switch_failed_loads"), m_failed);
+            // Whether a screen reader's reading text followed the pages.
+            Report(QStringLiteral("screen_reader"), QAccessible::isActive());
             ReportMemoryThen(400, [this] { Sweep(); });
             return;
         }

@@ -76,9 +76,9 @@ const char *const kReadPage = R"((() => {
 
 constexpr auto kLinkScheme = "link";
 
-// What a heading and a link are, said after them as a screen reader says
-// it of a web page's: its script for Qt programs reads only the text, and
-// tells neither (the words of the window's own language).
+// What a heading and a link are, said after each, as a screen reader says
+// it in a web page: its script for Qt programs reads the text alone and
+// would tell neither. In the window's own language.
 QString HeadingWords(int level)
 {
     return QStringLiteral(" %1级标题").arg(level);
