@@ -236,7 +236,8 @@ extern "C" Q_DECL_EXPORT PageView *morvellanCreatePageView(QWidget *parent, Page
     static const bool registered = (LocalFileScheme::registerScheme(), true);
     Q_UNUSED(registered);
     // The engine starts with its profile: the longest call of its start,
-    // which holds the window; the view's other parts cost little.
+    // which holds the window (on Qt 6.11 the view after it holds it a while
+    // too).
     QElapsedTimer timer;
     timer.start();
     WebEngine::profile();
