@@ -35,6 +35,7 @@ private slots:
     void aPrivateUseCharacterShowsItsGlyph_data();
     void aPrivateUseCharacterShowsItsGlyph();
     void aCrashedPageProcessKeepsTheFocusInTheList();
+    void aViewMadeAfterTheListTookTheFocusHandsItBack();
     void anEndedPageProcessBringsTheChosenPageBack_data();
     void anEndedPageProcessBringsTheChosenPageBack();
     void aPageThatEndsItsProcessEachTimeIsLeftBlank();
@@ -403,6 +404,28 @@ void TestPageView::aCrashedPageProcessKeepsTheFocusInTheList()
         QCOMPARE(m_view->title(), QStringLiteral("page %1").arg(page));
         QCOMPARE(QApplication::focusWidget(), m_form->ListBox1);
     }
+}
+
+void TestPageView::aViewMadeAfterTheListTookTheFocusHandsItBack()
+{
+    // A title clicked before the engine had started: the list has the focus
+    // before the view exists, and keeps it when the view's page process
+    // ends and the engine focuses its new surface.
+    WritePage(1, SimplePage(1));
+    m_form->ListBox1->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), m_form->ListBox1);
+    TWebBrowser fresh(m_form.get());
+    fresh.resize(200, 150);
+    fresh.show();
+    fresh.Navigate(PagePathOf(1));
+    QWebEngineView *view = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((view = fresh.findChild<QWebEngineView *>()), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("page 1"), 20000);
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    ::kill(pid_t(view->page()->renderProcessPid()), SIGKILL);
+    QVERIFY(loaded.wait(20000));
+    QTest::qWait(300);
+    QCOMPARE(QApplication::focusWidget(), m_form->ListBox1);
 }
 
 void TestPageView::EndPageProcess()

@@ -91,10 +91,11 @@ public:
         , m_isSilent(std::move(isSilent))
         , m_onUserAction(std::move(onUserAction))
     {
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-            if (now && now->window() == window() && !isAncestorOf(now))
-                m_focusOutside = now;
-        });
+        // Where the user's focus is when the view is made too: a title
+        // clicked before the engine had started has it in the list.
+        noteFocus(QApplication::focusWidget());
+        connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { noteFocus(now); });
     }
 
     // Tab passes the engine's own widgets by.
@@ -106,6 +107,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void noteFocus(QWidget *now)
+    {
+        if (now && now->window() == window() && !isAncestorOf(now))
+            m_focusOutside = now;
+    }
+
     std::function<bool()> m_isSilent;
     // Called when the user clicks in the page or presses a key there.
     std::function<void()> m_onUserAction;
