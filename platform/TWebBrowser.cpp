@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TWebBrowser::TWebBrowser(QWidget *parent)
     : QWidget(parent)
 {
@@ -44,7 +46,16 @@ PageView *TWebBrowser::view()
 
 void TWebBrowser::Navigate(const QString &path)
 {
-    view()->choose(path);
+    if (m_view) {
+        m_waitingChoice.clear();
+        m_view->choose(path);
+        return;
+    }
+    // Before the engine has started, its start and the page's load each
+    // take a turn of their own, so that the window answers in between; the
+    // last page asked for meanwhile is the one shown.
+    m_waitingChoice = path;
+    startEngine();
 }
 
 bool TWebBrowser::focusNextPrevChild(bool next)
@@ -55,15 +66,27 @@ bool TWebBrowser::focusNextPrevChild(bool next)
 void TWebBrowser::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    // Starting the engine takes a while: after the window's first paint, so
-    // that the window is there at once, and before the first choice, so that
-    // the first page comes fast; its library and its start in turns of
+    // After the window's first paint, so that the window is there at once,
+    // and before the first choice, so that the first page comes fast.
+    startEngine();
+}
+
+void TWebBrowser::startEngine()
+{
+    // Its library, its start and a page asked for before it in turns of
     // their own, so that the window answers in between.
-    if (!m_startScheduled) {
-        m_startScheduled = true;
+    if (m_startScheduled)
+        return;
+    m_startScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        loadEngine();
         QTimer::singleShot(0, this, [this] {
-            loadEngine();
-            QTimer::singleShot(0, this, [this] { view(); });
+            view();
+            if (!m_waitingChoice.isNull())
+                QTimer::singleShot(0, this, [this] {
+                    if (!m_waitingChoice.isNull())
+                        view()->choose(std::exchange(m_waitingChoice, QString()));
+                });
         });
-    }
+    });
 }

@@ -43,8 +43,9 @@ public:
     bool Silent = false;
     TNewWindow2Event OnNewWindow2;
 
-    // Starts loading a local file given by its plain path and returns at once.
-    // The page may use the files of its own folder and below, nothing else.
+    // Starts loading a local file given by its plain path and returns at once
+    // (before the engine has started, once it has). The page may use the
+    // files of its own folder and below, nothing else.
     void Navigate(const QString &path);
 
     // The view of the pages, made (and the engine started) on first use.
@@ -57,6 +58,9 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    void startEngine();
+
     PageView *m_view = nullptr;
     bool m_startScheduled = false;
+    QString m_waitingChoice; // asked for before the engine had started
 };

@@ -32,6 +32,8 @@ private slots:
     void undeclaredEncodingsReadRight_data();
     void undeclaredEncodingsReadRight();
     void newWindowMayBeShownInAnotherBrowser();
+    void choicesBeforeTheEngineStartsShowTheLast_data();
+    void choicesBeforeTheEngineStartsShowTheLast();
     void aPrivateUseCharacterShowsItsGlyph_data();
     void aPrivateUseCharacterShowsItsGlyph();
     void aCrashedPageProcessKeepsTheFocusInTheList();
@@ -349,6 +351,43 @@ void TestPageView::newWindowMayBeShownInAnotherBrowser()
     QTRY_COMPARE_WITH_TIMEOUT(
         EngineViewOf(other)->title(), QStringLiteral("page 2"), 20000);
     QCOMPARE(m_view->title(), QStringLiteral("ready"));
+}
+
+void TestPageView::choicesBeforeTheEngineStartsShowTheLast_data()
+{
+    // Page numbers asked for in turn; 0 asks for the view itself, which
+    // starts the engine at once.
+    QTest::addColumn<QList<int>>("steps");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("two choices before the start") << QList<int> { 1, 3 } << 3;
+    QTest::newRow("one before, one after the view is made") << QList<int> { 1, 0, 2 } << 2;
+}
+
+void TestPageView::choicesBeforeTheEngineStartsShowTheLast()
+{
+    // A browser whose engine has not started yet returns from each choice
+    // at once; once the engine runs, only the last page asked for is loaded.
+    QFETCH(QList<int>, steps);
+    QFETCH(int, shown);
+    for (int n = 1; n <= 3; ++n)
+        WritePage(n, SimplePage(n));
+    TWebBrowser fresh(m_form.get());
+    fresh.resize(200, 150);
+    fresh.show();
+    for (int step : steps) {
+        if (step == 0)
+            fresh.view();
+        else
+            fresh.Navigate(PagePathOf(step));
+    }
+    QWebEngineView *view = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((view = fresh.findChild<QWebEngineView *>()), 20000);
+    const QString title = QStringLiteral("page %1").arg(shown);
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), title, 20000);
+    // Nothing asked for earlier comes after it.
+    QTest::qWait(500);
+    QCOMPARE(view->title(), title);
+    QCOMPARE(view->history()->count(), 1);
 }
 
 void TestPageView::aPrivateUseCharacterShowsItsGlyph_data()

@@ -243,11 +243,13 @@ extern "C" Q_DECL_EXPORT PageView *morvellanCreatePageView(QWidget *parent, Page
     static const bool registered = (LocalFileScheme::registerScheme(), true);
     Q_UNUSED(registered);
     // The engine starts with its profile: the longest call of its start,
-    // which holds the window (on Qt 6.11 the view after it holds it a while
-    // too).
+    // which holds the window; the view after it takes a few milliseconds.
     QElapsedTimer timer;
     timer.start();
     WebEngine::profile();
     qCDebug(lcWeb) << "the web engine started in" << timer.elapsed() << "ms";
-    return new WebView(std::move(hooks), parent);
+    timer.restart();
+    auto *view = new WebView(std::move(hooks), parent);
+    qCDebug(lcWeb) << "the page view made in" << timer.elapsed() << "ms";
+    return view;
 }
