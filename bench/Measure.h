@@ -4,6 +4,7 @@
 // programs. Times are milliseconds since the process was started, as the
 // driver passes its start time in BENCH_T0_NS (CLOCK_REALTIME).
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -111,7 +112,11 @@ inline double PagePrivateDirtyMiB()
 }
 
 // The longest time the thread's event loop did not answer, from start() to
-// stop(): a timer's worst lateness.
+// stop(), two ways: a timer's worst lateness, and the longest turn of the
+// loop (between two wake-ups of its dispatcher), which is what a click
+// waits at most. They differ where turns follow one another through
+// posted events: Qt lets timers wait behind those, but not input, so the
+// timer's lateness then spans several turns.
 class StallWatch final : public QObject
 {
 public:
@@ -121,23 +126,48 @@ public:
     {
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(Tick);
+        // BENCH_STALL_TRACE: each stall longer than 20 ms to stderr, with
+        // when it ended, to set beside the program's own log.
         connect(&m_timer, &QTimer::timeout, this, [this] {
             const qint64 now = NowNs();
-            worstMs = qMax(worstMs, double(now - m_last) / 1e6 - Tick);
+            const double lateMs = double(now - m_last) / 1e6 - Tick;
+            worstMs = qMax(worstMs, lateMs);
             m_last = now;
+            if (lateMs > 20 && m_trace)
+                QTextStream(stderr) << "stall " << qRound(lateMs) << " ms, ended at "
+                                    << qRound(SinceStartMs()) << " ms" << Qt::endl;
         });
     }
     void start()
     {
         m_last = NowNs();
+        m_lastTurn = m_last;
         m_timer.start();
+        m_turns = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+            this, [this] {
+                const qint64 now = NowNs();
+                const double ms = double(now - m_lastTurn) / 1e6;
+                worstTurnMs = qMax(worstTurnMs, ms);
+                m_lastTurn = now;
+                if (ms > 20 && m_trace)
+                    QTextStream(stderr) << "turn " << qRound(ms) << " ms, ended at "
+                                        << qRound(SinceStartMs()) << " ms" << Qt::endl;
+            }, Qt::DirectConnection);
     }
-    void stop() { m_timer.stop(); }
+    void stop()
+    {
+        m_timer.stop();
+        disconnect(m_turns);
+    }
     double worstMs = 0;
+    double worstTurnMs = 0;
 
 private:
     QTimer m_timer;
     qint64 m_last = 0;
+    qint64 m_lastTurn = 0;
+    QMetaObject::Connection m_turns;
+    const bool m_trace = qEnvironmentVariableIsSet("BENCH_STALL_TRACE");
 };
 
 // Calls back once a load has finished and the view has drawn a frame after
@@ -170,9 +200,23 @@ public:
             ++noFrame;
             Done();
         });
+        // A load that never ends counts as failed rather than holding the
+        // run for ever.
+        m_deadline.setSingleShot(true);
+        m_deadline.setInterval(LoadDeadlineMs);
+        connect(&m_deadline, &QTimer::timeout, this, [this] {
+            m_loadedOk = false;
+            Done();
+        });
     }
 
-    void Expect(std::function<void(bool loadedOk)> then) { m_then = std::move(then); }
+    static constexpr int LoadDeadlineMs = 10000;
+
+    void Expect(std::function<void(bool loadedOk)> then)
+    {
+        m_then = std::move(then);
+        m_deadline.start();
+    }
     int noFrame = 0;
     qint64 loadedNs = 0; // when the last load finished
 
@@ -181,6 +225,7 @@ private:
     {
         disconnect(m_frame);
         m_fallback.stop();
+        m_deadline.stop();
         if (auto then = std::exchange(m_then, nullptr))
             then(m_loadedOk);
     }
@@ -188,6 +233,7 @@ private:
     QWebEngineView *m_view;
     QMetaObject::Connection m_frame;
     QTimer m_fallback;
+    QTimer m_deadline;
     bool m_loadedOk = false;
     std::function<void(bool)> m_then;
 };

@@ -14,6 +14,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QSet>
 
@@ -40,6 +41,7 @@ protected:
                 // The floor: the same window whose engine cannot be loaded.
                 QTimer::singleShot(3000, this, [this] {
                     Report(QStringLiteral("gui_stall_max_ms"), m_stall.worstMs);
+                    Report(QStringLiteral("gui_turn_max_ms"), m_stall.worstTurnMs);
                     Form1->Close();
                 });
                 return false;
@@ -70,23 +72,54 @@ private:
         Form1->ListBox1->setCurrentRow(pageNumber - 1, QItemSelectionModel::ClearAndSelect);
     }
 
+    // The first choice as a user's click makes it: if the engine has not
+    // started yet, the program starts it and loads the page in turns after.
     void FirstChoice()
     {
-        m_shown = new PageShown(EngineView());
-        Choose(1, [this](double ms, bool ok) {
-            m_stall.stop();
-            Report(QStringLiteral("gui_stall_max_ms"), m_stall.worstMs);
-            Report(QStringLiteral("first_choice_to_page_ms"), ms);
-            Report(QStringLiteral("start_to_first_page_ms"), SinceStartMs());
-            Report(QStringLiteral("first_page_ok"), ok);
-            QTimer::singleShot(300, this, [this] {
-                Report(QStringLiteral("pss_after_1_mib"), TreePssMiB());
-                Report(QStringLiteral("page_private_dirty_after_1_mib"), PagePrivateDirtyMiB());
-                if (qEnvironmentVariable("BENCH_MODE") == u"startup")
-                    Form1->Close();
-                else
-                    NextChoice(2);
-            });
+        const qint64 start = NowNs();
+        Form1->ListBox1->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        WhenViewMade([this, start] {
+            m_shown = new PageShown(EngineView());
+            m_shown->Expect([this, start](bool ok) { FirstPageShown(double(NowNs() - start) / 1e6, ok); });
+        });
+    }
+
+    // Watches for the view without making it (which would start the engine
+    // at once); its page's load comes turns after it is made.
+    void WhenViewMade(std::function<void()> then)
+    {
+        auto *poll = new QTimer(this);
+        poll->setInterval(1);
+        QElapsedTimer waited;
+        waited.start();
+        connect(poll, &QTimer::timeout, this, [poll, then, waited] {
+            if (!Form1->WebBrowser1->findChild<WebView *>()) {
+                if (waited.hasExpired(PageShown::LoadDeadlineMs))
+                    qFatal("no web engine");
+                return;
+            }
+            poll->deleteLater();
+            poll->stop();
+            then();
+        });
+        poll->start();
+    }
+
+    void FirstPageShown(double ms, bool ok)
+    {
+        m_stall.stop();
+        Report(QStringLiteral("gui_stall_max_ms"), m_stall.worstMs);
+        Report(QStringLiteral("gui_turn_max_ms"), m_stall.worstTurnMs);
+        Report(QStringLiteral("first_choice_to_page_ms"), ms);
+        Report(QStringLiteral("start_to_first_page_ms"), SinceStartMs());
+        Report(QStringLiteral("first_page_ok"), ok);
+        QTimer::singleShot(300, this, [this] {
+            Report(QStringLiteral("pss_after_1_mib"), TreePssMiB());
+            Report(QStringLiteral("page_private_dirty_after_1_mib"), PagePrivateDirtyMiB());
+            if (qEnvironmentVariable("BENCH_MODE") == u"startup")
+                Form1->Close();
+            else
+                NextChoice(2);
         });
     }
 
@@ -148,8 +181,15 @@ private:
             connect(repeat, &QTimer::timeout, this, [this, repeat] {
                 QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
                 QApplication::sendEvent(Form1->ListBox1, &press);
-                if (Form1->ListBox1->ItemIndex() == 199)
+                if (Form1->ListBox1->ItemIndex() == 199) {
                     repeat->stop();
+                    // The last title's load that never ends fails the
+                    // run rather than holding it.
+                    QTimer::singleShot(PageShown::LoadDeadlineMs, this, [this] {
+                        Report(QStringLiteral("sweep_last_page_timed_out"), 1);
+                        Finish();
+                    });
+                }
             });
             repeat->start();
         });
