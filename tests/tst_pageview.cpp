@@ -380,6 +380,8 @@ void TestPageView::choicesBeforeTheEngineStartsShowTheLast()
         else
             fresh.Navigate(PagePathOf(step));
     }
+    if (!steps.contains(0))
+        QVERIFY2(!fresh.findChild<QWebEngineView *>(), "a choice started the engine in its own turn");
     QWebEngineView *view = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((view = fresh.findChild<QWebEngineView *>()), 20000);
     const QString title = QStringLiteral("page %1").arg(shown);
