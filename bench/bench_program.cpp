@@ -186,6 +186,8 @@ private:
                     // The last title's load that never ends fails the
                     // run rather than holding it.
                     QTimer::singleShot(PageShown::LoadDeadlineMs, this, [this] {
+                        if (m_finished)
+                            return;
                         Report(QStringLiteral("sweep_last_page_timed_out"), 1);
                         Finish();
                     });
