@@ -133,9 +133,7 @@ public:
             const double lateMs = double(now - m_last) / 1e6 - Tick;
             worstMs = qMax(worstMs, lateMs);
             m_last = now;
-            if (lateMs > 20 && m_trace)
-                QTextStream(stderr) << "stall " << qRound(lateMs) << " ms, ended at "
-                                    << qRound(SinceStartMs()) << " ms" << Qt::endl;
+            Trace("stall", lateMs);
         });
     }
     void start()
@@ -149,9 +147,7 @@ public:
                 const double ms = double(now - m_lastTurn) / 1e6;
                 worstTurnMs = qMax(worstTurnMs, ms);
                 m_lastTurn = now;
-                if (ms > 20 && m_trace)
-                    QTextStream(stderr) << "turn " << qRound(ms) << " ms, ended at "
-                                        << qRound(SinceStartMs()) << " ms" << Qt::endl;
+                Trace("turn", ms);
             }, Qt::DirectConnection);
     }
     void stop()
@@ -163,6 +159,13 @@ public:
     double worstTurnMs = 0;
 
 private:
+    void Trace(const char *what, double ms) const
+    {
+        if (ms > 20 && m_trace)
+            QTextStream(stderr) << what << ' ' << qRound(ms) << " ms, ended at "
+                                << qRound(SinceStartMs()) << " ms" << Qt::endl;
+    }
+
     QTimer m_timer;
     qint64 m_last = 0;
     qint64 m_lastTurn = 0;

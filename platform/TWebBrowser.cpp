@@ -82,11 +82,11 @@ void TWebBrowser::startEngine()
         loadEngine();
         QTimer::singleShot(0, this, [this] {
             view();
-            if (!m_waitingChoice.isNull())
-                QTimer::singleShot(0, this, [this] {
-                    if (!m_waitingChoice.isNull())
-                        view()->choose(std::exchange(m_waitingChoice, QString()));
-                });
+            // Gone if a choice was made once the view was there.
+            QTimer::singleShot(0, this, [this] {
+                if (!m_waitingChoice.isNull())
+                    view()->choose(std::exchange(m_waitingChoice, QString()));
+            });
         });
     });
 }

@@ -54,6 +54,7 @@ private slots:
 private:
     QString FocusName();
     void EndPageProcess();
+    static QWebEngineView *EngineViewOnceMade(TWebBrowser &browser);
 };
 
 namespace {
@@ -381,9 +382,9 @@ void TestPageView::choicesBeforeTheEngineStartsShowTheLast()
             fresh.Navigate(PagePathOf(step));
     }
     if (!steps.contains(0))
-        QVERIFY2(!fresh.findChild<QWebEngineView *>(), "a choice started the engine in its own turn");
+        QVERIFY2(!EngineViewOnceMade(fresh), "a choice started the engine in its own turn");
     QWebEngineView *view = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((view = fresh.findChild<QWebEngineView *>()), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT((view = EngineViewOnceMade(fresh)), 20000);
     const QString title = QStringLiteral("page %1").arg(shown);
     QTRY_COMPARE_WITH_TIMEOUT(view->title(), title, 20000);
     // Nothing asked for earlier comes after it.
@@ -460,13 +461,19 @@ void TestPageView::aViewMadeAfterTheListTookTheFocusHandsItBack()
     fresh.show();
     fresh.Navigate(PagePathOf(1));
     QWebEngineView *view = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((view = fresh.findChild<QWebEngineView *>()), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT((view = EngineViewOnceMade(fresh)), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("page 1"), 20000);
     QSignalSpy loaded(view, &QWebEngineView::loadFinished);
     ::kill(pid_t(view->page()->renderProcessPid()), SIGKILL);
     QVERIFY(loaded.wait(20000));
     QTest::qWait(300);
     QCOMPARE(QApplication::focusWidget(), m_form->ListBox1);
+}
+
+// Its engine view if made, without making it (which starts it at once).
+QWebEngineView *TestPageView::EngineViewOnceMade(TWebBrowser &browser)
+{
+    return browser.findChild<QWebEngineView *>();
 }
 
 void TestPageView::EndPageProcess()
