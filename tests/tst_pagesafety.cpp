@@ -563,19 +563,29 @@ void TestPageSafety::requestsAPageDropsHoldUpNoLaterPage_data()
     // Page 1 asks for a large file of its folder many times over, or for a
     // thousand frames; page 2 is chosen while those are still about.
     QTest::addColumn<QByteArray>("asking");
+    QTest::addColumn<QString>("frameCount"); // of the document that makes them
     const QByteArray many
         = "for (let i = 0; i < 300; ++i) {"
           " const q = new XMLHttpRequest(); q.open('GET', 'large.bin'); q.send();";
-    QTest::newRow("aborted at once") << (many + " q.abort(); }");
-    QTest::newRow("left to the page that is left") << (many + " }");
-    QTest::newRow("a thousand frames")
-        << QByteArray("for (let i = 0; i < 1000; ++i) { const f = document.createElement('iframe');"
-                      " f.src = 'frame.html?' + i; document.body.appendChild(f); }");
+    const QString pageFrames = QStringLiteral("window.length");
+    QTest::newRow("aborted at once") << (many + " q.abort(); }") << pageFrames;
+    QTest::newRow("left to the page that is left") << (many + " }") << pageFrames;
+    const QByteArray thousand
+        = "for (let i = 0; i < 1000; ++i) { const f = inner.createElement('iframe');"
+          " f.src = 'frame.html?' + i; inner.body.appendChild(f); }";
+    QTest::newRow("a thousand frames") << ("const inner = document;" + thousand) << pageFrames;
+    // Made by the page in a frame's document, one that began before them.
+    QTest::newRow("a thousand frames in a frame")
+        << ("const holder = document.createElement('iframe'); document.body.appendChild(holder);"
+            "const inner = holder.contentDocument;"
+            + thousand)
+        << QStringLiteral("frames[0].length");
 }
 
 void TestPageSafety::requestsAPageDropsHoldUpNoLaterPage()
 {
     QFETCH(QByteArray, asking);
+    QFETCH(QString, frameCount);
     QFile large(PageFolder() + QStringLiteral("/large.bin"));
     QVERIFY(large.open(QIODevice::WriteOnly));
     QVERIFY(large.resize(50 * 1000 * 1000)); // sparse: no disk used
@@ -587,7 +597,7 @@ void TestPageSafety::requestsAPageDropsHoldUpNoLaterPage()
     WaitForTitle(QStringLiteral("asked"));
     // However many frames a page makes, it keeps a few: the engine would take
     // seconds to take down a thousand when the page is left.
-    QVERIFY(RunScript(QStringLiteral("window.length")).toInt() <= MaxFrames);
+    QTRY_VERIFY_WITH_TIMEOUT(RunScript(frameCount).toInt() <= MaxFrames, 5000);
     QElapsedTimer sinceTheChoice;
     sinceTheChoice.start();
     ChooseAndWait(2);

@@ -44,6 +44,7 @@ private slots:
     void aHungPageDoesNotStopTheNextChoice_data();
     void aHungPageDoesNotStopTheNextChoice();
     void aSlowPageIsLoadedOnce();
+    void aLoadedPageKeepsWhatItHoldsAndLosesWhatItLeft();
     void onlyTheLeftButtonChooses_data();
     void onlyTheLeftButtonChooses();
     void theChoiceCannotBeCleared_data();
@@ -604,6 +605,25 @@ void TestPageView::aSlowPageIsLoadedOnce()
     QCOMPARE(m_view->title(), QStringLiteral("ran 1"));
     QCOMPARE(ended.size(), 0);
     QCOMPARE(m_requested.size(), 1);
+}
+
+void TestPageView::aLoadedPageKeepsWhatItHoldsAndLosesWhatItLeft()
+{
+    // Once a page has loaded, the engine's full collection runs: what the
+    // page has let go is freed then, not hundreds of pages later, and what
+    // it holds (40 MB of numbers) is left whole. Left alone, the engine
+    // would free it some seconds later.
+    WritePage(1,
+        "<!DOCTYPE html><title>holding</title><script>"
+        "window.held = Array.from({ length: 40 }, (_, i) => new Array(131072).fill(i + 0.5));"
+        "window.left = new WeakRef({ left: 'behind' });</script>");
+    QSignalSpy ended(m_view->page(), &QWebEnginePage::renderProcessTerminated);
+    ChooseAndWait(1);
+    // Asked after the program's own question, which is answered first.
+    QCOMPARE(RunScript(QStringLiteral("left.deref() === undefined")).toBool(), true);
+    QCOMPARE(RunScript(QStringLiteral("held.reduce((sum, a) => sum + a[131071], 0)")).toDouble(),
+        800.0);
+    QCOMPARE(ended.size(), 0);
 }
 
 void TestPageView::aHungPageDoesNotStopTheNextChoice_data()

@@ -20,20 +20,30 @@ QWebEngineScript Script(const QString &name, quint32 world, const QString &sourc
 
 void addPageScripts(QWebEngineScriptCollection &scripts)
 {
-    scripts.insert(Script(QStringLiteral("morvellan-frames"), QWebEngineScript::ApplicationWorld,
-        QStringLiteral(R"((() => {
-    const trim = () => {
-        const frames = document.querySelectorAll('iframe, frame, object, embed');
-        for (let i = %1; i < frames.length; ++i)
-            frames[i].remove();
-    };
-    new MutationObserver(trim).observe(document, { childList: true, subtree: true });
-})();)")
-            .arg(MaxFrames)));
     scripts.insert(Script(QStringLiteral("morvellan-page-world"), QWebEngineScript::MainWorld,
         QStringLiteral(R"((() => {
     for (const name of ['RTCPeerConnection', 'webkitRTCPeerConnection', 'RTCDataChannel',
-                        'RTCSessionDescription', 'RTCIceCandidate', 'gc'])
+                        'RTCSessionDescription', 'RTCIceCandidate'])
         delete window[name];
 })();)")));
+}
+
+QWebEngineScript frameCapScript()
+{
+    return Script(QStringLiteral("morvellan-frames"), QWebEngineScript::ApplicationWorld,
+        QStringLiteral(R"((function cap(doc) {
+    const trim = () => {
+        const frames = doc.querySelectorAll('iframe, frame, object, embed');
+        for (let i = %1; i < frames.length; ++i)
+            frames[i].remove();
+    };
+    trim();
+    new MutationObserver(trim).observe(doc, { childList: true, subtree: true });
+    // Where it runs in a page that has made its frames already: theirs too.
+    for (const frame of doc.querySelectorAll('iframe, frame, object')) {
+        if (frame.contentDocument)
+            cap(frame.contentDocument);
+    }
+})(document);)")
+            .arg(MaxFrames));
 }

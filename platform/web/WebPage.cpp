@@ -108,13 +108,33 @@ bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool
     // A page's frames load a document each, MaxFrames of them or a few times
     // as many where they are sent on; no more, so that a page of a thousand
     // frames does not keep the engine busy long after it is left. What the
-    // user follows in a frame stays open.
-    if (isMainFrame)
+    // user follows in a frame stays open. A page that loads more than
+    // MaxFrames has the frames it makes beyond them taken away.
+    if (isMainFrame) {
         m_frameLoads = 0;
-    else if (type != NavigationTypeLinkClicked && type != NavigationTypeBackForward
-        && ++m_frameLoads > MaxFrameLoads)
-        return false;
+        stopCappingFrames();
+    } else if (type != NavigationTypeLinkClicked && type != NavigationTypeBackForward) {
+        if (++m_frameLoads > MaxFrames)
+            startCappingFrames();
+        if (m_frameLoads > MaxFrameLoads)
+            return false;
+    }
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+}
+
+void WebPage::startCappingFrames()
+{
+    const QWebEngineScript script = frameCapScript();
+    if (scripts().contains(script))
+        return;
+    // For the documents made from now on, and the page's own at once.
+    scripts().insert(script);
+    runJavaScript(script.sourceCode(), script.worldId());
+}
+
+void WebPage::stopCappingFrames()
+{
+    scripts().remove(frameCapScript());
 }
 
 QWebEnginePage *WebPage::createWindow(WebWindowType)

@@ -46,6 +46,8 @@ private:
     static constexpr int MaxFrameLoads = 4 * MaxFrames;
 
     bool silent() const { return isSilent && isSilent(); }
+    void startCappingFrames();
+    void stopCappingFrames();
 
     int m_frameLoads = 0; // of frames, since the page's own document began
     QElapsedTimer m_sinceUserAction;

@@ -191,11 +191,17 @@ WebView::WebView(Hooks hooks, QWidget *parent)
     // Once each page has loaded, what the pages before it left is collected:
     // the 6.8 engine would keep it for hundreds of pages, and one collection
     // late in a run of pages frees little of theirs (102 MiB of the page
-    // process's own after 400 pages), one after each page all of it.
+    // process's own after 400 pages), one after each page all of it. Asked
+    // in the page's own world, where the engine's gc() cannot be taken from
+    // the page anyway: a world of the program's would be made anew in each
+    // page, and held another 2 MiB of the 6.8 page process's after 400
+    // pages. Not left to a timer of the page's: a page left at once (a held
+    // arrow key) would never run it, and one run at the page's load held
+    // nearly 2 MiB more.
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (ok)
             m_page->runJavaScript(QStringLiteral("typeof gc === 'function' && gc()"),
-                QWebEngineScript::ApplicationWorld);
+                QWebEngineScript::MainWorld);
     });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
