@@ -9,6 +9,7 @@
 #include "TApplication.h"
 #include "TWebBrowser.h"
 #include "Unit1.h"
+#include "web/DeferredPageView.h"
 #include "web/PageViewLoader.h"
 #include "web/WebView.h"
 
@@ -56,7 +57,8 @@ protected:
 private:
     static QWebEngineView *EngineView()
     {
-        auto *view = qobject_cast<WebView *>(Form1->WebBrowser1->view());
+        auto *pages = Form1->WebBrowser1->findChild<DeferredPageView *>();
+        auto *view = pages ? qobject_cast<WebView *>(pages->view()) : nullptr;
         if (!view)
             qFatal("no web engine");
         return view->engineView();

@@ -6,6 +6,6 @@
 
 int main()
 {
-    std::fputs(qPrintable(Catalogue::Titles().join(u'\n')), stdout);
+    std::fputs(qPrintable(Catalogue::titles().join(u'\n')), stdout);
     return 0;
 }

@@ -6,7 +6,7 @@ namespace Catalogue {
 
 namespace {
 
-// Characters that do not show plainly (U+3000, the private-use U+E81F, a
+// Characters that do not show plainly (U+3000, a private-use character, a
 // trailing space, a doubled hyphen) are written as escapes so that no editor
 // or formatter can change them.
 // clang-format off
@@ -216,7 +216,7 @@ constexpr const char16_t *kTitles[] = {
 
 } // namespace
 
-QStringList Titles()
+QStringList titles()
 {
     QStringList titles;
     titles.reserve(std::size(kTitles));
@@ -225,17 +225,17 @@ QStringList Titles()
     return titles;
 }
 
-int PageNumber(int itemIndex)
+int pageNumber(int itemIndex)
 {
     return itemIndex + 1;
 }
 
-QString PageFileName(int pageNumber)
+QString pageFileName(int pageNumber)
 {
     return QStringLiteral("medic_wine") + QString::number(pageNumber) + QStringLiteral(".html");
 }
 
-QString PagePath(const QString &exeFolder, int pageNumber)
+QString pagePath(const QString &exeFolder, int pageNumber)
 {
     if (exeFolder.isEmpty())
         return {}; // no folder known: no page to read
@@ -243,7 +243,7 @@ QString PagePath(const QString &exeFolder, int pageNumber)
     QString folder = exeFolder;
     while (folder.endsWith(separator))
         folder.chop(1);
-    return folder + separator + QStringLiteral("txt") + separator + PageFileName(pageNumber);
+    return folder + separator + QStringLiteral("txt") + separator + pageFileName(pageNumber);
 }
 
 } // namespace Catalogue

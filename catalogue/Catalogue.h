@@ -8,17 +8,17 @@
 namespace Catalogue {
 
 // All titles in stored order; never sort them, the order is the page number.
-QStringList Titles();
+QStringList titles();
 
 // Page number of a 0-based list position.
-int PageNumber(int itemIndex);
+int pageNumber(int itemIndex);
 
 // "medic_wine" + N + ".html", N in decimal without leading zeros.
-QString PageFileName(int pageNumber);
+QString pageFileName(int pageNumber);
 
 // <exeFolder>/txt/medic_wineN.html with exactly one separator between the
 // folder and "txt", whatever separators the folder ends with. Empty when the
 // folder is empty.
-QString PagePath(const QString &exeFolder, int pageNumber);
+QString pagePath(const QString &exeFolder, int pageNumber);
 
 } // namespace Catalogue

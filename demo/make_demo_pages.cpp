@@ -61,10 +61,10 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "cannot create the page folder in " << exeFolder << '\n';
         return 1;
     }
-    const QStringList titles = Catalogue::Titles();
+    const QStringList titles = Catalogue::titles();
     for (int index = 0; index < titles.size(); ++index) {
-        const int pageNumber = Catalogue::PageNumber(index);
-        QSaveFile file(Catalogue::PagePath(exeFolder, pageNumber));
+        const int pageNumber = Catalogue::pageNumber(index);
+        QSaveFile file(Catalogue::pagePath(exeFolder, pageNumber));
         if (!file.open(QIODevice::WriteOnly)
             || file.write(DemoPage(pageNumber, titles.at(index)).toUtf8()) < 0 || !file.commit()) {
             QTextStream(stderr) << "cannot write " << file.fileName() << '\n';

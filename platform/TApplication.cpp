@@ -3,34 +3,15 @@
 #include "TForm.h"
 #include "process/ExecutablePath.h"
 #include "process/GuardedApplication.h"
-#include "process/ProcessEnvironment.h"
-#include "process/ToolkitArguments.h"
-#include "process/ToolkitTranslations.h"
+#include "process/ToolkitStart.h"
 #include "web/EngineSettings.h"
-#include "widgets/Accessibility.h"
 #include "web/PageViewLoader.h"
+#include "widgets/Accessibility.h"
 #include "window/Placement.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QIcon>
 #include <QMessageBox>
 
 TApplication *Application = nullptr;
-
-namespace {
-
-// Every size the executable carries under ":/MAINICON".
-QIcon MainIcon()
-{
-    QIcon icon;
-    QDirIterator it(QStringLiteral(":/MAINICON"), QDir::Files);
-    while (it.hasNext())
-        icon.addFile(it.next());
-    return icon;
-}
-
-} // namespace
 
 int TApplication::Execute(void (*entryBlock)())
 {
@@ -64,21 +45,10 @@ void TApplication::Initialize()
 {
     if (m_app)
         return;
-    prepareProcessEnvironment();
-    // The web engine's own preparation has to come before the toolkit starts.
-    static ToolkitArguments arguments(prepareEngineBeforeApplication());
     findEngineBeside(executablePath());
-    GuardedApplication *app = nullptr;
-    {
-        const RuntimeFolderStandIn runtimeFolder;
-        app = new GuardedApplication(arguments.count(), arguments.values());
-    }
-    app->onException = [this](const QString &message) { ShowException(message); };
-    m_app.reset(app);
-    installToolkitTranslations(app);
-    describeShownWindowsOnly();
-    QApplication::setWindowIcon(MainIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral(MORVELLAN_DESKTOP_ID));
+    m_app = startToolkit(prepareEngineBeforeApplication);
+    m_app->onException = [this](const QString &message) { ShowException(message); };
+    describeControls();
 }
 
 void TApplication::Run()

@@ -6,8 +6,7 @@
 #include <memory>
 #include <vector>
 
-class QApplication;
-class QWidget;
+class GuardedApplication;
 class TForm;
 
 // The application object: owns the toolkit's application and every form,
@@ -42,10 +41,18 @@ public:
     template<class TFormClass>
     void CreateForm(TFormClass *&reference)
     {
-        auto *form = new TFormClass();
-        Adopt(form);
-        reference = form;
-        FireOnCreate(form);
+        Adopt(NewForm(reference).release());
+    }
+
+    // A form built as CreateForm builds one, which the caller keeps: it is
+    // not the application's, and closing it ends nothing.
+    template<class TFormClass>
+    static std::unique_ptr<TFormClass> NewForm(TFormClass *&reference)
+    {
+        auto form = std::make_unique<TFormClass>();
+        reference = form.get();
+        FireOnCreate(form.get());
+        return form;
     }
 
     // Shows the main form centred on the screen and runs the message loop
@@ -65,7 +72,7 @@ private:
     void Adopt(TForm *form);
     static void FireOnCreate(TForm *form);
 
-    std::unique_ptr<QApplication> m_app;
+    std::unique_ptr<GuardedApplication> m_app;
     std::vector<std::unique_ptr<TForm>> m_forms;
     TForm *m_mainForm = nullptr;
 };

@@ -20,6 +20,11 @@ public:
 
     void Close() { close(); }
 
+    // The form's font as its layout names it, a face and a height in
+    // pixels; the controls made in it take it. CJK faces stand in for what
+    // the face lacks, or where it is not installed.
+    void SetFont(const QString &Name, int Height);
+
 signals:
     // The form has closed (not merely been asked to).
     void closed();

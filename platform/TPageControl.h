@@ -1,26 +1,12 @@
 #pragma once
 
-#include <QTabWidget>
+#include "widgets/PageTabWidget.h"
 
-class QPushButton;
-
-// A page control whose tabs may be drawn as push buttons, as a setting of
-// the control itself: they look and act as buttons whatever the look of the
-// program (the one in front pressed), above pages without a frame.
-class TPageControl final : public QTabWidget
+// The page control: its tabs may be drawn as buttons (tabStyle).
+class TPageControl final : public PageTabWidget
 {
     Q_OBJECT
-    Q_PROPERTY(TabStyle tabStyle READ tabStyle WRITE setTabStyle)
 
 public:
-    enum TabStyle { Tabs, Buttons };
-    Q_ENUM(TabStyle)
-
-    explicit TPageControl(QWidget *parent = nullptr);
-
-    TabStyle tabStyle() const { return m_tabStyle; }
-    void setTabStyle(TabStyle style);
-
-private:
-    TabStyle m_tabStyle = Tabs;
+    using PageTabWidget::PageTabWidget;
 };

@@ -1,6 +1,7 @@
 #include "TStatusBar.h"
 
-#include <QApplication>
+#include "widgets/WindowFont.h"
+
 #include <QLabel>
 
 TStatusBar::TStatusBar(QWidget *parent)
@@ -11,10 +12,7 @@ TStatusBar::TStatusBar(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     m_panel->setTextFormat(Qt::PlainText);
     addWidget(m_panel, 1);
-    // Every attribute marked as set, so the window's font does not seep in.
-    QFont font = QApplication::font(this);
-    font.setResolveMask(QFont::AllPropertiesResolved);
-    setFont(font);
+    keepApplicationFont(this);
 }
 
 QString TStatusBar::simpleText() const

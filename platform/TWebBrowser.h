@@ -5,7 +5,7 @@
 
 #include <functional>
 
-class PageView;
+class DeferredPageView;
 
 // A 16-bit Boolean whose true value has all bits set.
 struct WordBool
@@ -48,19 +48,11 @@ public:
     // files of its own folder and below, nothing else.
     void Navigate(const QString &path);
 
-    // The view of the pages, made (and the engine started) on first use.
-    PageView *view();
-
 protected:
-    void paintEvent(QPaintEvent *event) override;
     // Tab past the page's last link (Shift+Tab before its first) leaves the
     // view for the control after (before) it in the window's order.
     bool focusNextPrevChild(bool next) override;
 
 private:
-    void startEngine();
-
-    PageView *m_view = nullptr;
-    bool m_startScheduled = false;
-    QString m_waitingChoice; // asked for before the engine had started
+    DeferredPageView *m_pages;
 };

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "TApplication.h"
 #include "Unit1.h"
 
 #include <memory>
 
-// A main window made the way the application object makes one: the global
-// reference set before OnCreate runs.
+// A main window built as the application object builds one, the global
+// reference set before OnCreate runs, kept by the test.
 inline std::unique_ptr<TForm1> MakeForm1()
 {
-    auto form = std::make_unique<TForm1>();
-    Form1 = form.get();
-    form->OnCreate(form.get());
-    return form;
+    return TApplication::NewForm(Form1);
 }

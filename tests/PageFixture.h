@@ -111,8 +111,8 @@ private slots:
                   ++m_newWindowRequests;
                   handler(sender, ppDisp, cancel);
               };
-        connect(m_view->page(), &QWebEnginePage::loadingChanged,
-            this, [this](const QWebEngineLoadingInfo &info) {
+        connect(m_view->page(), &QWebEnginePage::loadingChanged, this,
+            [this](const QWebEngineLoadingInfo &info) {
                 if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
                     m_requested.append(info.url());
             });
@@ -209,10 +209,7 @@ protected:
     int VisibleWindows() const
     {
         const QWidgetList windows = QApplication::topLevelWidgets();
-        return int(std::count_if(windows.begin(), windows.end(), [](const QWidget *w) {
-            return DialogWatcher::IsOnScreen(w) && w->windowType() != Qt::ToolTip
-                && w->windowType() != Qt::Popup;
-        }));
+        return int(std::count_if(windows.begin(), windows.end(), DialogWatcher::IsWindowOnScreen));
     }
 
     std::unique_ptr<TForm1> m_form;

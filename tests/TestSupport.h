@@ -66,13 +66,19 @@ public:
         return window->isVisible() && window->windowHandle() && window->windowHandle()->isVisible();
     }
 
+    // A window on screen other than a tooltip or a popup menu.
+    static bool IsWindowOnScreen(const QWidget *window)
+    {
+        return IsOnScreen(window) && window->windowType() != Qt::ToolTip
+            && window->windowType() != Qt::Popup;
+    }
+
 private:
     void Poll()
     {
         const QWidgetList windows = QApplication::topLevelWidgets();
         for (QWidget *window : windows) {
-            if (!IsOnScreen(window) || m_expected.contains(window)
-                || window->windowType() == Qt::ToolTip || window->windowType() == Qt::Popup)
+            if (!IsWindowOnScreen(window) || m_expected.contains(window))
                 continue;
             SeenDialog dialog;
             dialog.className = QString::fromLatin1(window->metaObject()->className());

@@ -5,8 +5,6 @@
 #include <QSet>
 #include <QTest>
 
-using namespace Catalogue;
-
 class TestCatalogue : public QObject
 {
     Q_OBJECT
@@ -29,13 +27,13 @@ void TestCatalogue::matchesThePublishedList()
     // line feeds), worked out from the list itself, not from this program:
     // any title changed, dropped, added or moved shows here.
     const QByteArray published = "3bfe4abf39f1db7b9e8e98b884a532ae0f8918ad0a24685c7fb9337b4ebc2bb5";
-    const QByteArray joined = Titles().join(u'\n').toUtf8();
+    const QByteArray joined = Catalogue::titles().join(u'\n').toUtf8();
     QCOMPARE(QCryptographicHash::hash(joined, QCryptographicHash::Sha256).toHex(), published);
 }
 
 void TestCatalogue::holdsTheTitlesInStoredOrder()
 {
-    const QStringList titles = Titles();
+    const QStringList titles = Catalogue::titles();
     QCOMPARE(titles.size(), 200);
     QCOMPARE(titles.first(), QStringLiteral("《伤科补要》药酒方-（跌打损伤）"));
     QCOMPARE(titles.at(2), QStringLiteral("阿胶酒"));
@@ -81,20 +79,24 @@ void TestCatalogue::keepsCharactersThatDoNotShowPlainly()
 {
     QFETCH(int, pageNumber);
     QFETCH(QList<uint>, codePoints);
-    QCOMPARE(Titles().at(pageNumber - 1).toUcs4(), codePoints);
+    QCOMPARE(Catalogue::titles().at(pageNumber - 1).toUcs4(), codePoints);
 }
 
 void TestCatalogue::likeLookingTitlesAreDistinctEntries()
 {
-    const QStringList titles = Titles();
+    const QStringList titles = Catalogue::titles();
     QCOMPARE(titles.at(156), QStringLiteral("大风引酒"));
     QCOMPARE(titles.at(157), QStringLiteral("大凤引酒-（痹证）"));
     QCOMPARE(titles.at(166), QStringLiteral("丹参酒（一）-（崩漏）"));
     QCOMPARE(titles.at(167), QStringLiteral("丹参酒"));
-    QCOMPARE(PageFileName(PageNumber(156)), QStringLiteral("medic_wine157.html"));
-    QCOMPARE(PageFileName(PageNumber(157)), QStringLiteral("medic_wine158.html"));
-    QCOMPARE(PageFileName(PageNumber(166)), QStringLiteral("medic_wine167.html"));
-    QCOMPARE(PageFileName(PageNumber(167)), QStringLiteral("medic_wine168.html"));
+    QCOMPARE(
+        Catalogue::pageFileName(Catalogue::pageNumber(156)), QStringLiteral("medic_wine157.html"));
+    QCOMPARE(
+        Catalogue::pageFileName(Catalogue::pageNumber(157)), QStringLiteral("medic_wine158.html"));
+    QCOMPARE(
+        Catalogue::pageFileName(Catalogue::pageNumber(166)), QStringLiteral("medic_wine167.html"));
+    QCOMPARE(
+        Catalogue::pageFileName(Catalogue::pageNumber(167)), QStringLiteral("medic_wine168.html"));
 }
 
 void TestCatalogue::namesPageFiles_data()
@@ -111,7 +113,7 @@ void TestCatalogue::namesPageFiles()
 {
     QFETCH(int, itemIndex);
     QFETCH(QString, fileName);
-    QCOMPARE(PageFileName(PageNumber(itemIndex)), fileName);
+    QCOMPARE(Catalogue::pageFileName(Catalogue::pageNumber(itemIndex)), fileName);
 }
 
 void TestCatalogue::buildsPagePaths_data()
@@ -138,10 +140,11 @@ void TestCatalogue::buildsPagePaths()
     QFETCH(QString, exeName);
     QFETCH(int, pageNumber);
     QFETCH(QString, pagePath);
-    QCOMPARE(PagePath(ExtractFileDir(exeName), pageNumber), pagePath);
+    QCOMPARE(Catalogue::pagePath(ExtractFileDir(exeName), pageNumber), pagePath);
     // A folder handed over with trailing separators still gets exactly one.
     if (!pagePath.isEmpty())
-        QCOMPARE(PagePath(ExtractFileDir(exeName) + QStringLiteral("//"), pageNumber), pagePath);
+        QCOMPARE(Catalogue::pagePath(ExtractFileDir(exeName) + QStringLiteral("//"), pageNumber),
+            pagePath);
 }
 
 QTEST_APPLESS_MAIN(TestCatalogue)

@@ -167,7 +167,7 @@ void TestMainWindow::showsTabsAndTheCatalogue()
     QStringList shown;
     for (int row = 0; row < list->count(); ++row)
         shown.append(list->item(row)->text());
-    QCOMPARE(shown, Catalogue::Titles());
+    QCOMPARE(shown, Catalogue::titles());
     QVERIFY(!list->isSortingEnabled());
     QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(list->ItemIndex(), -1);
@@ -198,7 +198,7 @@ void TestMainWindow::drawsEveryCharacterOfTheTitles()
     // lacks is drawn in another.
     QFETCH(int, pageNumber);
     const QString title = m_form->ListBox1->item(pageNumber - 1)->text();
-    QCOMPARE(title, Catalogue::Titles().at(pageNumber - 1));
+    QCOMPARE(title, Catalogue::titles().at(pageNumber - 1));
     const QFont font = m_form->ListBox1->font();
     const QString face = QFontInfo(font).family();
     QTextLayout layout(title, font);
@@ -245,7 +245,7 @@ void TestMainWindow::showsLongTitlesWholeInATooltip()
     QApplication::sendEvent(list->viewport(), &help);
     QCOMPARE(QToolTip::isVisible(), tooltip);
     if (tooltip)
-        QCOMPARE(QToolTip::text(), Catalogue::Titles().at(pageNumber - 1));
+        QCOMPARE(QToolTip::text(), Catalogue::titles().at(pageNumber - 1));
     QToolTip::hideText();
 }
 
@@ -394,7 +394,7 @@ void TestMainWindow::screenReadersHearTitlesAsMeant_data()
     for (const int page : { 79, 113, 132 })
         QTest::addRow("U+E81F heard as 㖞 (%d)", page)
             << page
-            << QString(Catalogue::Titles().at(page - 1))
+            << QString(Catalogue::titles().at(page - 1))
                    .replace(QChar(0xE81F), QStringLiteral("㖞"));
     QTest::newRow("trailing space kept")
         << 154 << QStringLiteral("大豆酒方（四）-（痈疽、疮疡、发背） ");
@@ -410,7 +410,7 @@ void TestMainWindow::screenReadersHearTitlesAsMeant()
     QAccessibleInterface *item = listInterface->child(page - 1);
     QVERIFY(item);
     QCOMPARE(item->text(QAccessible::Name), heard);
-    QCOMPARE(list->item(page - 1)->text(), Catalogue::Titles().at(page - 1));
+    QCOMPARE(list->item(page - 1)->text(), Catalogue::titles().at(page - 1));
 }
 
 void TestMainWindow::screenReadersMeetOnlyWhatShows()

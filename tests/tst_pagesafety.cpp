@@ -2,7 +2,7 @@
 // window and no dialog, hands nothing to another program, reads nothing
 // outside its folder and cannot stop the program.
 #include "PageFixture.h"
-#include "web/PageScripts.h"
+#include "web/PageRules.h"
 
 #include <QColorDialog>
 #include <QElapsedTimer>
@@ -544,7 +544,7 @@ void TestPageSafety::pagesThatNeverEndOrNeverOpenShowTheErrorPage()
     } else if (kind == u"huge") {
         QFile file(PagePathOf(1));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.resize(LocalFileScheme::MaxFileSize + 1)); // sparse: no disk used
+        QVERIFY(file.resize(PageRules::MaxFileSize + 1)); // sparse: no disk used
     } else {
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), PagePathOf(1)));
     }
@@ -597,7 +597,7 @@ void TestPageSafety::requestsAPageDropsHoldUpNoLaterPage()
     WaitForTitle(QStringLiteral("asked"));
     // However many frames a page makes, it keeps a few: the engine would take
     // seconds to take down a thousand when the page is left.
-    QTRY_VERIFY_WITH_TIMEOUT(RunScript(frameCount).toInt() <= MaxFrames, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(RunScript(frameCount).toInt() <= PageRules::MaxFrames, 5000);
     QElapsedTimer sinceTheChoice;
     sinceTheChoice.start();
     ChooseAndWait(2);

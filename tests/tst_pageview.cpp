@@ -378,7 +378,7 @@ void TestPageView::choicesBeforeTheEngineStartsShowTheLast()
     fresh.show();
     for (int step : steps) {
         if (step == 0)
-            fresh.view();
+            EngineViewOf(fresh);
         else
             fresh.Navigate(PagePathOf(step));
     }

@@ -6,7 +6,6 @@
 #include "TApplication.h"
 #include "TWebBrowser.h"
 
-#include <QFont>
 #include <QTabBar>
 
 TForm1 *Form1 = nullptr;
@@ -18,22 +17,6 @@ const QString kCaptionTitle = QStringLiteral("Morvellan");
 const QString kSoftName = QStringLiteral("Velquist");
 const QString kMakerHost = QStringLiteral(MORVELLAN_HOST);
 const QString kUpdatePrefix = QStringLiteral("http://") + kMakerHost + QStringLiteral("/?v=");
-
-// The layout's face where it is installed, then CJK faces that Linux
-// systems carry, so that every title renders. Last a face made for GB18030,
-// which draws the characters that standard placed among the private-use
-// code points (U+E81F in titles 79, 113 and 132); the faces before it have
-// none there, so it draws those and nothing else.
-QFont WindowFont()
-{
-    QFont font;
-    font.setFamilies({ QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
-        QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
-        QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Droid Sans Fallback"),
-        QStringLiteral("AR PL UMing CN") });
-    font.setPixelSize(13);
-    return font;
-}
 
 // Module shut-down: the identifier does not outlive the program.
 struct Unit1Finalization
@@ -51,13 +34,9 @@ TForm1::TForm1(QWidget *parent)
     // order.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    // Under a style sheet a control takes its parent's font only when it is
-    // made inside it: the font goes first, and again to the page control's
-    // pages, which the layout makes apart and hands over later.
-    setFont(WindowFont());
+    // The font goes first: the controls made inside the window take it.
+    SetFont(QStringLiteral("微软雅黑"), 13);
     setupUi(this);
-    for (QWidget *control : PageControl1->findChildren<QWidget *>())
-        control->setFont(font());
     // In code, since the layout cannot name the tab bar, which takes the
     // focus for the page control. The first in this order has the focus at
     // start.
@@ -66,7 +45,7 @@ TForm1::TForm1(QWidget *parent)
     setTabOrder(PageControl1->tabBar(), ListBox1);
     setTabOrder(ListBox1, WebBrowser1);
     Button1->setFocus();
-    ListBox1->addItems(Catalogue::Titles());
+    ListBox1->addItems(Catalogue::titles());
     Label2->setText(kMakerHost);
     Label2->adjustSize();
 
@@ -107,8 +86,8 @@ void TForm1::ListBox1Click(QObject *)
 {
     WebBrowser1->Silent = true;
     const QString folder = ExtractFileDir(Application->ExeName());
-    const int pageNumber = Catalogue::PageNumber(ListBox1->ItemIndex());
-    WebBrowser1->Navigate(Catalogue::PagePath(folder, pageNumber));
+    const int pageNumber = Catalogue::pageNumber(ListBox1->ItemIndex());
+    WebBrowser1->Navigate(Catalogue::pagePath(folder, pageNumber));
 }
 
 void TForm1::WebBrowser1NewWindow2(QObject *, TWebBrowser *&, WordBool &Cancel)

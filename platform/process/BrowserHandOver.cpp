@@ -12,7 +12,7 @@
 
 namespace {
 
-bool HandedToTheSystem()
+bool handedToTheSystem()
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     return QFileInfo::exists(QStringLiteral("/.flatpak-info")) || qEnvironmentVariableIsSet("SNAP");
@@ -24,7 +24,7 @@ bool HandedToTheSystem()
 
 // What the toolkit itself would start, looked for on the user's own PATH:
 // the desktop's opener, else the browser the user names.
-QString Opener(const QProcessEnvironment &environment)
+QString findOpener(const QProcessEnvironment &environment)
 {
     const QStringList path = environment.value(QStringLiteral("PATH"))
                                  .split(QDir::listSeparator(), Qt::SkipEmptyParts);
@@ -46,13 +46,13 @@ QString Opener(const QProcessEnvironment &environment)
 
 void openInBrowser(const QUrl &url)
 {
-    if (HandedToTheSystem()) {
+    if (handedToTheSystem()) {
         if (!QDesktopServices::openUrl(url))
             qCWarning(lcProcess) << "No browser could be started for" << url;
         return;
     }
     const QProcessEnvironment environment = userEnvironment();
-    const QString opener = Opener(environment);
+    const QString opener = findOpener(environment);
     if (opener.isEmpty()) {
         qCWarning(lcProcess).noquote()
             << "No browser to open" << url.toString(QUrl::FullyEncoded)

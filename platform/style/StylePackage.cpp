@@ -1,7 +1,11 @@
 #include "StylePackage.h"
 
+#include "DottedFocusStyle.h"
 #include "Logging.h"
 
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
 #include <QMetaEnum>
 #include <QStringList>
 
@@ -12,7 +16,7 @@ namespace {
 // A style is a few kilobytes; anything this large is not one.
 constexpr qsizetype kMaxStyleSize = 1 << 20;
 
-std::optional<QPalette::ColorGroup> GroupNamed(QStringView name)
+std::optional<QPalette::ColorGroup> groupNamed(QStringView name)
 {
     if (name == u"Active")
         return QPalette::Active;
@@ -23,7 +27,7 @@ std::optional<QPalette::ColorGroup> GroupNamed(QStringView name)
     return std::nullopt;
 }
 
-bool SetPaletteEntry(QPalette &palette, const QString &key, const QString &value)
+bool setPaletteEntry(QPalette &palette, const QString &key, const QString &value)
 {
     const QColor color = QColor::fromString(value);
     if (!color.isValid())
@@ -39,7 +43,7 @@ bool SetPaletteEntry(QPalette &palette, const QString &key, const QString &value
         palette.setColor(QPalette::ColorRole(role), color);
         return true;
     }
-    const auto group = GroupNamed(QStringView(key).left(dot));
+    const auto group = groupNamed(QStringView(key).left(dot));
     if (!group)
         return false;
     palette.setColor(*group, QPalette::ColorRole(role), color);
@@ -47,7 +51,7 @@ bool SetPaletteEntry(QPalette &palette, const QString &key, const QString &value
 }
 
 // Inflates a zlib or gzip stream, refusing output beyond maxSize.
-std::optional<QByteArray> Inflate(const QByteArray &compressed, qsizetype maxSize)
+std::optional<QByteArray> inflated(const QByteArray &compressed, qsizetype maxSize)
 {
     z_stream stream {};
     // 32 + MAX_WBITS: accept both zlib and gzip headers.
@@ -79,10 +83,9 @@ std::optional<QByteArray> Inflate(const QByteArray &compressed, qsizetype maxSiz
 
 } // namespace
 
-
 std::optional<StylePackage> StylePackage::read(const QByteArray &compressed)
 {
-    const auto text = Inflate(compressed, kMaxStyleSize);
+    const auto text = inflated(compressed, kMaxStyleSize);
     if (!text) {
         qCDebug(lcStyle) << "style package refused: not a compressed text of its size";
         return std::nullopt;
@@ -113,7 +116,7 @@ std::optional<StylePackage> StylePackage::read(const QByteArray &compressed)
         const QString value = line.mid(eq + 1).trimmed();
         if (section == u"Style" && key == u"Name")
             package.name = value;
-        else if (section == u"Palette" && !SetPaletteEntry(package.palette, key, value)) {
+        else if (section == u"Palette" && !setPaletteEntry(package.palette, key, value)) {
             qCDebug(lcStyle) << "style package refused: no such colour:" << line;
             return std::nullopt;
         }
@@ -124,4 +127,25 @@ std::optional<StylePackage> StylePackage::read(const QByteArray &compressed)
     }
     package.styleSheet = sheet.join(u'\n');
     return package;
+}
+
+std::optional<StylePackage> StylePackage::find(const QString &name)
+{
+    QDirIterator it(QStringLiteral(":/VCLSTYLE"), QDir::Files);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        auto package = read(file.readAll());
+        if (package && package->name.compare(name, Qt::CaseInsensitive) == 0)
+            return package;
+    }
+    return std::nullopt;
+}
+
+void StylePackage::apply() const
+{
+    QApplication::setStyle(new DottedFocusStyle);
+    QApplication::setPalette(palette);
+    qApp->setStyleSheet(styleSheet);
 }

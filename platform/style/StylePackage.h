@@ -16,4 +16,12 @@ struct StylePackage
 
     // Inflates and reads a package; nothing when it is damaged or malformed.
     static std::optional<StylePackage> read(const QByteArray &compressed);
+
+    // The package of that name (matched without regard to case) among the
+    // resources under ":/VCLSTYLE/"; nothing where there is no usable one.
+    static std::optional<StylePackage> find(const QString &name);
+
+    // Makes this the look of every window: Fusion with a dotted focus
+    // rectangle, in the package's palette and style sheet.
+    void apply() const;
 };

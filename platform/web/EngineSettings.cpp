@@ -3,13 +3,15 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
-QStringList prepareEngineBeforeApplication()
+namespace {
+
+// The engine's start-up report is for its developers, not for users; so are
+// the toolkit's and the engine's notes that OpenGL is missing, which the
+// program turns off itself (drawInSoftware), and those of the 6.8 and
+// later engines' look for a graphics card, which they make whatever they
+// are told and which has no other way to say nothing.
+void quietenDevelopersNotes()
 {
-    // The engine's start-up report is for its developers, not for users;
-    // so are the toolkit's and the engine's notes that OpenGL is missing,
-    // which the program turns off itself (below), and those of the 6.8 and
-    // later engines' look for a graphics card, which they make whatever
-    // they are told and which has no other way to say nothing.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     static const QtMessageHandler next = qInstallMessageHandler(
         [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
@@ -38,45 +40,67 @@ QStringList prepareEngineBeforeApplication()
             }
             next(type, context, message);
         });
-    // The program writes no files; without these the GL stack keeps a
-    // shader cache in the user's home folder.
+}
+
+// The program writes no files; without these the GL stack keeps a shader
+// cache in the user's home folder.
+void keepNoShaderCache()
+{
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     qputenv("MESA_SHADER_CACHE_DISABLE", "true");
-    // The engine is loaded after the application object exists, which it
-    // allows with this set first.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    // Pages are drawn in software: the engine then needs no OpenGL, which
-    // takes long to start and much memory where it runs in software anyway,
-    // and the window need not be made again for it once it is on screen.
+}
+
+// Pages are drawn in software: the engine then needs no OpenGL, which takes
+// long to start and much memory where it runs in software anyway, and the
+// window need not be made again for it once it is on screen. What the user
+// sets stands.
+void drawInSoftware()
+{
     if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
-    // A screen reader reads the pages through the program's own reading
-    // text (see PageReader), not the engine's tree of the page: Orca's
-    // script for Qt programs finds no text in that tree, some of its nodes
-    // say they have the focus when they have not, and some engines (Qt 6.11)
-    // build none. So it is not asked for.
-    // Smaller caches: memory stays flat however many pages are shown.
-    // WebRTC without UDP (there is no proxy): a page cannot reach a host it
-    // names that way, nor learn the user's address from a STUN server. A
-    // full collection the program can ask for once a page has settled (see
-    // WebView): the 6.8 engine keeps every page left until a collection
-    // that may not come for hundreds of pages.
-    QStringList arguments { QStringLiteral("--enable-low-end-device-mode"),
+}
+
+// The engine's flags: smaller caches, so that memory stays flat however
+// many pages are shown; WebRTC without UDP (there is no proxy), so that a
+// page can neither reach a host it names that way nor learn the user's
+// address from a STUN server; a full collection the program can ask for
+// once a page has settled (see WebView).
+QStringList engineFlags()
+{
+    return { QStringLiteral("--enable-low-end-device-mode"),
         QStringLiteral("--force-webrtc-ip-handling-policy=disable_non_proxied_udp"),
         QStringLiteral("--js-flags=--expose-gc") };
-    // Where the user names engine flags of their own, the toolkit drops the
-    // program's: they go with the user's instead, but for those the user
-    // has set otherwise (a flag names one value: the user's wins).
+}
+
+// Where the user names engine flags of their own, the toolkit drops the
+// program's: they go with the user's instead, but for those the user has
+// set otherwise (a flag names one value: the user's wins).
+void addToUsersFlags(const QStringList &flags)
+{
     QByteArray userFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!userFlags.isEmpty()) {
-        for (const QString &argument : std::as_const(arguments)) {
-            const QByteArray flag = argument.toUtf8();
-            if (!userFlags.contains(flag.split('=').constFirst()))
-                userFlags += ' ' + flag;
-        }
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", userFlags);
+    if (userFlags.isEmpty())
+        return;
+    for (const QString &argument : flags) {
+        const QByteArray flag = argument.toUtf8();
+        if (!userFlags.contains(flag.split('=').constFirst()))
+            userFlags += ' ' + flag;
     }
-    return arguments;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", userFlags);
+}
+
+} // namespace
+
+QStringList prepareEngineBeforeApplication()
+{
+    quietenDevelopersNotes();
+    keepNoShaderCache();
+    // The engine is loaded after the application object exists, which it
+    // allows with this set first.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    drawInSoftware();
+    const QStringList flags = engineFlags();
+    addToUsersFlags(flags);
+    return flags;
 }

@@ -13,13 +13,13 @@
 namespace {
 
 // Whether the part of the file from offset, size bytes long, lies within it.
-bool Within(quint64 offset, quint64 size, quint64 fileSize)
+bool liesInFile(quint64 offset, quint64 size, quint64 fileSize)
 {
     return offset <= fileSize && size <= fileSize - offset;
 }
 
 template<class T>
-bool ReadAt(QFile &file, quint64 offset, T *value)
+bool readAt(QFile &file, quint64 offset, T *value)
 {
     return file.seek(qint64(offset))
         && file.read(reinterpret_cast<char *>(value), sizeof(T)) == qint64(sizeof(T));
@@ -37,21 +37,21 @@ QString libraryFault(const QString &path)
     // This machine's own format (ElfW: the class of this build).
     const quint64 size = quint64(file.size());
     ElfW(Ehdr) header;
-    if (!ReadAt(file, 0, &header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
+    if (!readAt(file, 0, &header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
         return QStringLiteral("not a shared library");
     if (header.e_phentsize != sizeof(ElfW(Phdr)))
         return {}; // another class: the system's loader says so
-    if (!Within(header.e_phoff, quint64(header.e_phnum) * sizeof(ElfW(Phdr)), size))
+    if (!liesInFile(header.e_phoff, quint64(header.e_phnum) * sizeof(ElfW(Phdr)), size))
         return QStringLiteral("cut short (its program headers are missing)");
     for (int index = 0; index < header.e_phnum; ++index) {
         ElfW(Phdr) segment;
-        if (!ReadAt(file, header.e_phoff + quint64(index) * sizeof(ElfW(Phdr)), &segment))
+        if (!readAt(file, header.e_phoff + quint64(index) * sizeof(ElfW(Phdr)), &segment))
             return file.errorString();
-        if (!Within(segment.p_offset, segment.p_filesz, size))
+        if (!liesInFile(segment.p_offset, segment.p_filesz, size))
             return QStringLiteral("cut short (a segment ends past the end of the file)");
     }
     if (header.e_shoff != 0
-        && !Within(header.e_shoff, quint64(header.e_shnum) * header.e_shentsize, size))
+        && !liesInFile(header.e_shoff, quint64(header.e_shnum) * header.e_shentsize, size))
         return QStringLiteral("cut short (its section headers are missing)");
 #endif
     return {};

@@ -2,6 +2,7 @@
 
 #include "Logging.h"
 #include "PageEncoding.h"
+#include "PageRules.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -24,7 +25,7 @@
 namespace {
 
 // The file's real path when it lies inside one of the folders, else nothing.
-std::optional<QString> InsideFolders(const QString &path, const QStringList &folders)
+std::optional<QString> insideFolders(const QString &path, const QStringList &folders)
 {
     const QString real = QFileInfo(path).canonicalFilePath();
     if (real.isEmpty())
@@ -47,7 +48,7 @@ std::optional<QString> InsideFolders(const QString &path, const QStringList &fol
 
 // Opens a regular file without ever waiting on it: a FIFO or a device is
 // refused before anything is read from it.
-bool OpenRegularFile(QFile &file, const QString &path)
+bool openRegularFile(QFile &file, const QString &path)
 {
 #ifdef Q_OS_UNIX
     const int fd
@@ -71,7 +72,7 @@ bool OpenRegularFile(QFile &file, const QString &path)
 
 constexpr qint64 kChunkSize = 1024 * 1024;
 
-QString PathOf(const QUrl &url)
+QString pathOf(const QUrl &url)
 {
     QUrl asFile = url;
     asFile.setScheme(QStringLiteral("file"));
@@ -109,13 +110,13 @@ LocalFileScheme::Reply LocalFileScheme::read(const Request &request) const
     };
     if (abandoned())
         return { {}, QWebEngineUrlRequestJob::RequestAborted };
-    const std::optional<QString> real = InsideFolders(request.path, request.folders);
+    const std::optional<QString> real = insideFolders(request.path, request.folders);
     if (!real) {
         qCDebug(lcWeb) << "refused, outside the page folders:" << request.path;
         return { {}, QWebEngineUrlRequestJob::UrlNotFound };
     }
     QFile file;
-    if (!OpenRegularFile(file, *real) || file.size() > MaxFileSize) {
+    if (!openRegularFile(file, *real) || file.size() > PageRules::MaxFileSize) {
         qCDebug(lcWeb) << "refused, not a regular file of a page's size:" << *real;
         return { {}, QWebEngineUrlRequestJob::RequestDenied };
     }
@@ -126,13 +127,13 @@ LocalFileScheme::Reply LocalFileScheme::read(const Request &request) const
             return { {}, QWebEngineUrlRequestJob::RequestAborted };
         // Up to the end as it is now: the file may have grown since its size
         // was asked for.
-        const QByteArray chunk = file.read(qMin(kChunkSize, MaxFileSize + 1 - content.size()));
+        const QByteArray chunk = file.read(qMin(kChunkSize, PageRules::MaxFileSize + 1 - content.size()));
         if (file.error() != QFileDevice::NoError)
             return { {}, QWebEngineUrlRequestJob::RequestDenied };
         if (chunk.isEmpty())
             break;
         content += chunk;
-        if (content.size() > MaxFileSize)
+        if (content.size() > PageRules::MaxFileSize)
             return { {}, QWebEngineUrlRequestJob::RequestDenied };
     }
     if (abandoned())
@@ -199,7 +200,7 @@ void LocalFileScheme::choose(const QUrl &url)
 
 bool LocalFileScheme::mayServe(const QUrl &url) const
 {
-    const std::optional<QString> real = InsideFolders(PathOf(url), m_folders);
+    const std::optional<QString> real = insideFolders(pathOf(url), m_folders);
     return real && QFileInfo(*real).isFile();
 }
 
@@ -211,7 +212,7 @@ void LocalFileScheme::requestStarted(QWebEngineUrlRequestJob *job)
     }
     static const QMimeDatabase mimeDatabase;
     Request request;
-    request.path = PathOf(job->requestUrl());
+    request.path = pathOf(job->requestUrl());
     const QMimeType type
         = mimeDatabase.mimeTypeForFile(request.path, QMimeDatabase::MatchExtension);
     request.isHtml = type.inherits(QStringLiteral("text/html"));

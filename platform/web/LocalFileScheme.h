@@ -13,7 +13,7 @@
 //
 // Pages may come from anyone: only regular files inside an allowed folder
 // (symbolic links and ".." resolved) are served, none larger than
-// MaxFileSize, and files are read away from the GUI thread, a chunk at a
+// PageRules::MaxFileSize, and files are read away from the GUI thread, a chunk at a
 // time. What the engine no longer wants (a request cancelled, or made by a
 // page that has been left) stops costing work at once, and the chosen page
 // is read before anything else that waits.
@@ -23,7 +23,6 @@ class LocalFileScheme final : public QWebEngineUrlSchemeHandler
 
 public:
     static const QByteArray schemeName;
-    static constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
 
     // Must run before the toolkit's application object exists.
     static void registerScheme();

@@ -7,14 +7,14 @@ namespace {
 
 const QByteArray kUtf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
 
-bool HasByteOrderMark(const QByteArray &content)
+bool hasByteOrderMark(const QByteArray &content)
 {
     return content.startsWith(kUtf8Bom) || content.startsWith("\xFF\xFE")
         || content.startsWith("\xFE\xFF");
 }
 
 // Browsers look for a declaration in the first 1024 bytes only.
-bool DeclaresCharsetInMeta(const QByteArray &content)
+bool declaresCharsetInMeta(const QByteArray &content)
 {
     static const QRegularExpression declaration(
         QStringLiteral(R"(<meta[^>]*charset\s*=)"), QRegularExpression::CaseInsensitiveOption);
@@ -25,7 +25,7 @@ bool DeclaresCharsetInMeta(const QByteArray &content)
 
 QByteArray pageForEngine(const QByteArray &content)
 {
-    if (HasByteOrderMark(content) || DeclaresCharsetInMeta(content))
+    if (hasByteOrderMark(content) || declaresCharsetInMeta(content))
         return content;
 
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -18,7 +18,7 @@
 
 namespace {
 
-void EndProcess(qint64 pid)
+void endProcess(qint64 pid)
 {
     if (pid <= 0)
         return; // gone already; and 0 would mean this whole process group
@@ -117,7 +117,7 @@ void PageProcessWatch::endTheProcessIfDeaf()
     qCWarning(lcWeb) << "page process" << m_asked << "does not answer while" << m_url
                   << "waits: ending it";
     m_endingDeafProcess = true;
-    EndProcess(m_asked);
+    endProcess(m_asked);
 }
 
 void PageProcessWatch::onProcessEnded(bool abnormally)

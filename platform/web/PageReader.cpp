@@ -3,7 +3,7 @@
 #include "WebPage.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QAccessibleWidget>
+#include <QAccessible>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,28 +23,28 @@ const char *const kReadPage = R"((() => {
     const blocks = [], elements = [], links = [];
     let block = null;
     const start = (kind, level, element) => {
-        block = { k: kind, l: level, e: elements.length, r: [] };
+        block = { kind, level, element: elements.length, runs: [] };
         blocks.push(block);
         elements.push(element);
     };
     const end = () => { block = null; };
     const kindOf = element => {
         const tag = element.localName;
-        if (/^h[1-6]$/.test(tag)) return ['h', Number(tag[1])];
-        if (tag === 'li' || tag === 'dt' || tag === 'dd') return ['i', 0];
-        if (tag === 'td' || tag === 'th' || tag === 'caption') return ['c', 0];
-        return ['p', 0];
+        if (/^h[1-6]$/.test(tag)) return ['heading', Number(tag[1])];
+        if (tag === 'li' || tag === 'dt' || tag === 'dd') return ['item', 0];
+        if (tag === 'td' || tag === 'th' || tag === 'caption') return ['cell', 0];
+        return ['paragraph', 0];
     };
     let budget = 20000;
     const walk = (node, link) => {
         if (--budget < 0) return;
         if (node.nodeType === Node.TEXT_NODE) {
             const text = node.data.replace(/\s+/g, ' ');
-            if (!text.trim() && !(block && block.r.length)) return;
-            if (!block) start('p', 0, node.parentElement);
-            const run = { t: text };
-            if (link !== undefined) run.a = link;
-            block.r.push(run);
+            if (!text.trim() && !(block && block.runs.length)) return;
+            if (!block) start('paragraph', 0, node.parentElement);
+            const run = { text };
+            if (link !== undefined) run.link = link;
+            block.runs.push(run);
             return;
         }
         if (node.nodeType !== Node.ELEMENT_NODE) return;
@@ -71,7 +71,7 @@ const char *const kReadPage = R"((() => {
     window.morvellanRead = { elements, links };
     return JSON.stringify({ title: document.title, href: location.href,
         ready: document.readyState === 'complete',
-        blocks: blocks.filter(b => b.r.some(r => r.t.trim())) });
+        blocks: blocks.filter(b => b.runs.some(run => run.text.trim())) });
 })())";
 
 constexpr auto kLinkScheme = "link";
@@ -79,7 +79,7 @@ constexpr auto kLinkScheme = "link";
 // What a heading and a link are, said after each, as a screen reader says
 // it in a web page: its script for Qt programs reads the text alone and
 // would tell neither. In the window's own language.
-QString HeadingWords(int level)
+QString headingWords(int level)
 {
     return QStringLiteral(" %1级标题").arg(level);
 }
@@ -89,73 +89,20 @@ const auto kLinkWords = QStringLiteral(" 链接");
 constexpr int kReadAgainMs = 100;
 constexpr int kReadAttempts = 100;
 
-// A part that hands the keyboard focus on says it has it whenever the one
-// it hands it to has it, and a screen reader then meets two with the focus.
-class HandsFocusOn : public QAccessibleWidget
-{
-public:
-    using QAccessibleWidget::QAccessibleWidget;
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.focused = false;
-        return state;
-    }
-};
-
-// The page view as a screen reader meets it where a reading text stands in
-// front of the engine's view: that text, and not the engine's own tree of
-// the page (which a screen reader cannot read, and some of whose nodes say
-// they have the focus when they have not).
-class ReadPageView final : public HandsFocusOn
-{
-public:
-    explicit ReadPageView(QWidget *view)
-        : HandsFocusOn(view, QAccessible::Client)
-    { }
-
-    int childCount() const override { return reader() ? 1 : 0; }
-    QAccessibleInterface *child(int index) const override
-    {
-        return index == 0 && reader() ? QAccessible::queryAccessibleInterface(reader()) : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        return child && child->object() == reader() ? 0 : -1;
-    }
-
-private:
-    PageReader *reader() const { return widget()->findChild<PageReader *>(); }
-};
-
-QAccessibleInterface *DescribeReadPageViews(const QString &className, QObject *object)
-{
-    if (className == u"WebView" && static_cast<QWidget *>(object)->findChild<PageReader *>())
-        return new ReadPageView(static_cast<QWidget *>(object));
-    // The reading text's viewport, a plain widget that hands the focus to it.
-    if (className == u"QWidget") {
-        auto *reader = qobject_cast<PageReader *>(object->parent());
-        if (reader && reader->viewport() == object)
-            return new HandsFocusOn(static_cast<QWidget *>(object), QAccessible::Client);
-    }
-    return nullptr;
-}
-
 } // namespace
 
-PageReader::PageReader(
-    WebPage *page, std::function<QString(const QString &)> spoken, QWidget *parent)
+PageReader::PageReader(WebPage *page, const PageView::Hooks &hooks, QWidget *parent)
     : QTextEdit(parent)
     , m_page(page)
-    , m_spoken(std::move(spoken))
+    , m_spoken(hooks.spokenText ? hooks.spokenText : [](const QString &text) { return text; })
 {
-    static const bool described = (QAccessible::installFactory(DescribeReadPageViews), true);
-    Q_UNUSED(described);
-    // The text view's own viewport was made before this was a reading text,
-    // and a toolkit that describes it for a screen reader as it is made
-    // (Qt 6.11) would never know it hands the focus on: one made now.
-    setViewport(new QWidget);
+    // The text view's own viewport, a plain widget, hands the focus to the
+    // text; one of a class of its own says so, made now, since a toolkit
+    // that describes it for a screen reader as it is made (Qt 6.11) would
+    // never know.
+    if (hooks.describeFocusHandedOn)
+        hooks.describeFocusHandedOn(ReadingViewport::staticMetaObject);
+    setViewport(new ReadingViewport);
     document()->documentLayout()->setPaintDevice(viewport());
     setAttribute(Qt::WA_TransparentForMouseEvents);
     viewport()->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -197,7 +144,7 @@ QObject *PageReader::textControl() const
 void PageReader::forgetPage()
 {
     ++m_reading;
-    m_shownBlock = -1;
+    m_scrolledToElement = -1;
     {
         const QSignalBlocker quiet(textControl());
         clear();
@@ -216,82 +163,100 @@ void PageReader::read(int reading, int attempt)
         [this, reading, attempt, reader = QPointer(this)](const QVariant &result) {
             if (!reader || reading != m_reading)
                 return;
-            const QJsonObject read = QJsonDocument::fromJson(result.toString().toUtf8()).object();
+            const QJsonObject page = QJsonDocument::fromJson(result.toString().toUtf8()).object();
             // Choices in quick succession may end in one signal that the
             // page has loaded, given while the last of them was still on its
             // way: read when the page's own document is there, whole.
-            const bool whole = read.value(QStringLiteral("ready")).toBool()
-                && QUrl(read.value(QStringLiteral("href")).toString()) == m_page->url();
+            const bool whole = page.value(QStringLiteral("ready")).toBool()
+                && QUrl(page.value(QStringLiteral("href")).toString()) == m_page->url();
             if (!whole && attempt < kReadAttempts) {
                 QTimer::singleShot(kReadAgainMs, this, [this, reading, attempt] {
                     if (reading == m_reading)
-                        this->read(reading, attempt + 1);
+                        read(reading, attempt + 1);
                 });
                 return;
             }
-            show(read);
+            show(page);
         });
 }
 
-void PageReader::show(const QJsonObject &read)
+void PageReader::show(const QJsonObject &page)
 {
-    setAccessibleName(m_spoken(read.value(QStringLiteral("title")).toString()));
-    // Made up aside and put in whole: a screen reader told of every piece
-    // put in (Qt 6.11 tells it of each, whatever the editor's signals) or of
-    // the caret on its way would take this text for where the user is, and
-    // falls behind the user's keys.
+    setAccessibleName(m_spoken(page.value(QStringLiteral("title")).toString()));
+    putText(textOf(page.value(QStringLiteral("blocks")).toArray()));
+}
+
+QTextDocument *PageReader::textOf(const QJsonArray &blocks)
+{
     auto *text = new QTextDocument(this);
     text->setDefaultFont(font());
     QTextCursor cursor(text);
     bool first = true;
-    for (const QJsonValue &value : read.value(QStringLiteral("blocks")).toArray()) {
-        const QJsonObject block = value.toObject();
-        QTextBlockFormat format;
-        if (block.value(QStringLiteral("k")).toString() == u"h")
-            format.setHeadingLevel(block.value(QStringLiteral("l")).toInt());
-        if (first)
-            cursor.setBlockFormat(format);
-        else
-            cursor.insertBlock(format);
+    for (const QJsonValue &block : blocks) {
+        appendBlock(cursor, block.toObject(), first);
         first = false;
-        // The block's element in the page, by its place among those read.
-        cursor.block().setUserState(block.value(QStringLiteral("e")).toInt());
-        // A link is said to be one where its text ends.
-        QTextCharFormat openLink;
-        const auto endLink = [&cursor, &openLink] {
-            if (openLink.isAnchor())
-                cursor.insertText(kLinkWords, openLink);
-            openLink = {};
-        };
-        for (const QJsonValue &runValue : block.value(QStringLiteral("r")).toArray()) {
-            const QJsonObject run = runValue.toObject();
-            QString piece = m_spoken(run.value(QStringLiteral("t")).toString());
-            // A block's text begins at its first word, as the page shows it.
-            if (cursor.block().text().isEmpty()) {
-                qsizetype lead = 0;
-                while (lead < piece.size() && piece.at(lead).isSpace())
-                    ++lead;
-                piece.remove(0, lead);
-            }
-            QTextCharFormat characters;
-            if (run.contains(QStringLiteral("a"))) {
-                characters.setAnchor(true);
-                characters.setAnchorHref(QString::fromLatin1(kLinkScheme) + u':'
-                    + QString::number(run.value(QStringLiteral("a")).toInt()));
-            }
-            if (characters.anchorHref() != openLink.anchorHref())
-                endLink();
-            cursor.insertText(piece, characters);
-            if (characters.isAnchor())
-                openLink = characters;
-        }
-        endLink();
-        if (format.headingLevel() > 0)
-            cursor.insertText(HeadingWords(format.headingLevel()), QTextCharFormat());
     }
-    m_shownBlock = -1;
-    // The editor deletes its own first document as it takes the next; those
-    // made here are this one's to delete.
+    return text;
+}
+
+void PageReader::appendBlock(QTextCursor &cursor, const QJsonObject &block, bool first) const
+{
+    QTextBlockFormat format;
+    if (block.value(QStringLiteral("kind")).toString() == u"heading")
+        format.setHeadingLevel(block.value(QStringLiteral("level")).toInt());
+    if (first)
+        cursor.setBlockFormat(format);
+    else
+        cursor.insertBlock(format);
+    // The block's element in the page, by its place among those read.
+    cursor.block().setUserState(block.value(QStringLiteral("element")).toInt());
+    appendRuns(cursor, block.value(QStringLiteral("runs")).toArray());
+    if (format.headingLevel() > 0)
+        cursor.insertText(headingWords(format.headingLevel()), QTextCharFormat());
+}
+
+void PageReader::appendRuns(QTextCursor &cursor, const QJsonArray &runs) const
+{
+    // A link is said to be one where its text ends.
+    QTextCharFormat openLink;
+    const auto endLink = [&cursor, &openLink] {
+        if (openLink.isAnchor())
+            cursor.insertText(kLinkWords, openLink);
+        openLink = {};
+    };
+    for (const QJsonValue &value : runs) {
+        const QJsonObject run = value.toObject();
+        QString piece = m_spoken(run.value(QStringLiteral("text")).toString());
+        // A block's text begins at its first word, as the page shows it.
+        if (cursor.block().text().isEmpty()) {
+            qsizetype lead = 0;
+            while (lead < piece.size() && piece.at(lead).isSpace())
+                ++lead;
+            piece.remove(0, lead);
+        }
+        QTextCharFormat characters;
+        if (run.contains(QStringLiteral("link"))) {
+            characters.setAnchor(true);
+            characters.setAnchorHref(QString::fromLatin1(kLinkScheme) + u':'
+                + QString::number(run.value(QStringLiteral("link")).toInt()));
+        }
+        if (characters.anchorHref() != openLink.anchorHref())
+            endLink();
+        cursor.insertText(piece, characters);
+        if (characters.isAnchor())
+            openLink = characters;
+    }
+    endLink();
+}
+
+void PageReader::putText(QTextDocument *text)
+{
+    m_scrolledToElement = -1;
+    // Put in whole: a screen reader told of every piece put in (Qt 6.11
+    // tells it of each, whatever the editor's signals) or of the caret on
+    // its way would take this text for where the user is, and falls behind
+    // the user's keys. The editor deletes its own first document as it takes
+    // the next; those made here are this one's to delete.
     const QPointer<QTextDocument> old = document();
     {
         const QSignalBlocker quiet(textControl());
@@ -362,9 +327,9 @@ void PageReader::scrollViewToCaret()
 void PageReader::scrollViewTo(const QTextBlock &block)
 {
     const int element = block.userState();
-    if (element < 0 || element == m_shownBlock)
+    if (element < 0 || element == m_scrolledToElement)
         return;
-    m_shownBlock = element;
+    m_scrolledToElement = element;
     m_page->runJavaScript(
         QStringLiteral("(r => r && r.elements[%1] && r.elements[%1]"
                        ".scrollIntoView({ block: 'nearest' }))(window.morvellanRead)")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageView.h"
+
 #include <QJsonObject>
 #include <QPointer>
 #include <QTextEdit>
@@ -7,7 +9,10 @@
 
 #include <functional>
 
+class QJsonArray;
 class QTextBlock;
+class QTextCursor;
+class QTextDocument;
 class QWebEnginePage;
 class WebPage;
 
@@ -29,7 +34,9 @@ class PageReader final : public QTextEdit
     Q_OBJECT
 
 public:
-    PageReader(WebPage *page, std::function<QString(const QString &)> spoken, QWidget *parent);
+    // hooks: how a text is spoken, and whom to tell of the parts that hand
+    // the focus on.
+    PageReader(WebPage *page, const PageView::Hooks &hooks, QWidget *parent);
 
     // A new page has been chosen: nothing of the old one is read from now.
     void forgetPage();
@@ -47,7 +54,14 @@ protected:
 private:
     void readPage();
     void read(int reading, int attempt);
-    void show(const QJsonObject &read);
+    void show(const QJsonObject &page);
+    // The page's blocks as a text made up aside, each heading followed by
+    // its level and each link by what it is.
+    QTextDocument *textOf(const QJsonArray &blocks);
+    void appendBlock(QTextCursor &cursor, const QJsonObject &block, bool first) const;
+    void appendRuns(QTextCursor &cursor, const QJsonArray &runs) const;
+    // Takes text in place of the one read so far.
+    void putText(QTextDocument *text);
     void followLink();
     void scrollViewToCaret();
     void scrollViewTo(const QTextBlock &block);
@@ -59,5 +73,15 @@ private:
     std::function<QString(const QString &)> m_spoken;
     int m_reading = 0; // the read of the page now wanted
     QTimer m_addressSettled;
-    int m_shownBlock = -1;
+    int m_scrolledToElement
+        = -1; // the page's element last scrolled to, by its place among those read
+};
+
+// The reading text's viewport: where it draws, handing the focus to it.
+class ReadingViewport final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
 };

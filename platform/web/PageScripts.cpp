@@ -1,11 +1,13 @@
 #include "PageScripts.h"
 
+#include "PageRules.h"
+
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
 namespace {
 
-QWebEngineScript Script(const QString &name, quint32 world, const QString &source)
+QWebEngineScript script(const QString &name, quint32 world, const QString &source)
 {
     QWebEngineScript script;
     script.setName(name);
@@ -20,7 +22,7 @@ QWebEngineScript Script(const QString &name, quint32 world, const QString &sourc
 
 void addPageScripts(QWebEngineScriptCollection &scripts)
 {
-    scripts.insert(Script(QStringLiteral("morvellan-page-world"), QWebEngineScript::MainWorld,
+    scripts.insert(script(QStringLiteral("morvellan-page-world"), QWebEngineScript::MainWorld,
         QStringLiteral(R"((() => {
     for (const name of ['RTCPeerConnection', 'webkitRTCPeerConnection', 'RTCDataChannel',
                         'RTCSessionDescription', 'RTCIceCandidate'])
@@ -30,7 +32,7 @@ void addPageScripts(QWebEngineScriptCollection &scripts)
 
 QWebEngineScript frameCapScript()
 {
-    return Script(QStringLiteral("morvellan-frames"), QWebEngineScript::ApplicationWorld,
+    return script(QStringLiteral("morvellan-frames"), QWebEngineScript::ApplicationWorld,
         QStringLiteral(R"((function cap(doc) {
     const trim = () => {
         const frames = doc.querySelectorAll('iframe, frame, object, embed');
@@ -45,5 +47,5 @@ QWebEngineScript frameCapScript()
             cap(frame.contentDocument);
     }
 })(document);)")
-            .arg(MaxFrames));
+            .arg(PageRules::MaxFrames));
 }

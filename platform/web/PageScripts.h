@@ -8,18 +8,14 @@ class QWebEngineScriptCollection;
 //
 // In the page's own world: no WebRTC, whose peer connections would send UDP
 // to a host the page names (the engine's own switch keeps UDP off as well).
-// Nothing else runs in every document: on the 6.8 engine anything more, a
-// world of the program's own, an observer or a listener, left the page
-// process 1.5 to 3 MiB larger after 400 pages, still growing after 200.
+// Nothing else runs in every document: anything more holds memory in the
+// page process for every page shown (bench/README.md).
 void addPageScripts(QWebEngineScriptCollection &scripts);
 
 // In a world of the program's own, which the page's scripts cannot reach: a
-// document keeps at most MaxFrames frames; what it adds beyond them goes
-// again at once. A page of a thousand frames would otherwise hold up the
-// next choice for seconds while the engine takes them down. Only for a page
-// whose frames have loaded more than MaxFrames documents (see WebPage): it
-// runs at once in the page's document and the frames' documents it reaches
-// there, then in each document made after.
+// document keeps at most PageRules::MaxFrames frames; what it adds beyond
+// them goes again at once. Only for a page whose frames have loaded more
+// than that many documents (see WebPage): it runs at once in the page's
+// document and the frames' documents it reaches there, then in each
+// document made after.
 QWebEngineScript frameCapScript();
-
-constexpr int MaxFrames = 32;

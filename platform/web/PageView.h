@@ -24,6 +24,10 @@ public:
         std::function<PageView *()> viewForNewWindow;
         // A text as a screen reader is to say it.
         std::function<QString(const QString &)> spokenText;
+        // Told of each class of the view's parts that hands the keyboard
+        // focus on to another, so that a screen reader meets one part with
+        // the focus.
+        std::function<void(const QMetaObject &)> describeFocusHandedOn;
     };
 
     using QWidget::QWidget;

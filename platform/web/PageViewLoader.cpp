@@ -1,17 +1,15 @@
 #include "PageViewLoader.h"
 
 #include "LibraryCheck.h"
+#include "Logging.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
-#include <QLoggingCategory>
 #include <QVBoxLayout>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcWebHost, "morvellan.web", QtWarningMsg)
 
 QString g_programPath;
 PageViewFactory g_linkedFactory = nullptr;
@@ -36,7 +34,7 @@ public:
     void choose(const QString &) override { }
 };
 
-QString LibraryPath()
+QString libraryPath()
 {
 #if defined(Q_OS_WIN)
     const QString suffix = QStringLiteral(".dll");
@@ -49,19 +47,19 @@ QString LibraryPath()
         + suffix;
 }
 
-PageViewFactory LoadFactory()
+PageViewFactory loadFactory()
 {
     if (g_linkedFactory)
         return g_linkedFactory;
     const auto fail = [](const QString &where, const QString &why) -> PageViewFactory {
-        qCWarning(lcWebHost).noquote()
+        qCWarning(lcWeb).noquote()
             << "Pages cannot be shown: the web engine's library" << where
             << "cannot be loaded:" << why;
         return nullptr;
     };
     if (g_programPath.isEmpty())
         return fail(QStringLiteral("beside the program"), QStringLiteral("the program's own path is unknown"));
-    const QString path = LibraryPath();
+    const QString path = libraryPath();
     if (const QString fault = libraryFault(path); !fault.isEmpty())
         return fail(path, fault);
     QElapsedTimer timer;
@@ -69,17 +67,17 @@ PageViewFactory LoadFactory()
     QLibrary library(path);
     if (!library.load())
         return fail(path, library.errorString());
-    const auto factory
+    const auto found
         = reinterpret_cast<PageViewFactory>(library.resolve(MORVELLAN_PAGE_VIEW_FACTORY));
-    qCDebug(lcWebHost) << "the web engine's library loaded in" << timer.elapsed() << "ms";
-    return factory ? factory
-                   : fail(path, QStringLiteral("it makes no page view (another program's library)"));
+    qCDebug(lcWeb) << "the web engine's library loaded in" << timer.elapsed() << "ms";
+    return found ? found
+                 : fail(path, QStringLiteral("it makes no page view (another program's library)"));
 }
 
-PageViewFactory Factory()
+PageViewFactory factory()
 {
-    static const PageViewFactory factory = LoadFactory();
-    return factory;
+    static const PageViewFactory loaded = loadFactory();
+    return loaded;
 }
 
 } // namespace
@@ -96,13 +94,13 @@ void useLinkedEngine(PageViewFactory factory)
 
 void loadEngine()
 {
-    Factory();
+    factory();
 }
 
 PageView *createPageView(QWidget *parent, PageView::Hooks hooks)
 {
-    const PageViewFactory factory = Factory();
-    if (!factory)
+    const PageViewFactory make = factory();
+    if (!make)
         return new EngineMissing(parent);
-    return factory(parent, std::move(hooks));
+    return make(parent, std::move(hooks));
 }

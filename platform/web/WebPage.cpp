@@ -1,5 +1,6 @@
 #include "WebPage.h"
 
+#include "PageRules.h"
 #include "PageScripts.h"
 #include "RequestFilter.h"
 
@@ -17,21 +18,19 @@
 
 namespace {
 
-// The engine asks "leave this page?" through javaScriptConfirm with this text.
-// As long as a click lets a page open a window in a browser.
-constexpr qint64 kUserActionGrace = 5000; // ms
-
-bool IsWeb(const QUrl &url)
+bool isWeb(const QUrl &url)
 {
     return url.scheme() == u"http" || url.scheme() == u"https";
 }
 
-bool Within(const QElapsedTimer &timer, qint64 ms)
+// Started less than ms ago.
+bool isRecent(const QElapsedTimer &since, qint64 ms)
 {
-    return timer.isValid() && timer.elapsed() < ms;
+    return since.isValid() && since.elapsed() < ms;
 }
 
-bool IsLeavePageQuestion(const QString &msg)
+// The engine asks "leave this page?" through javaScriptConfirm with this text.
+bool isLeavePageQuestion(const QString &msg)
 {
     return msg
         == QCoreApplication::translate("QWebEnginePage",
@@ -53,10 +52,10 @@ WebPage::WebPage(QWebEngineProfile *profile, QObject *parent)
     // A page reads its own folder through the page scheme, nothing else.
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     // Pages that name no face show in a Song (Ming) face, as Chinese pages
-    // are shown by default on the desktop they were made for; one made for
-    // GB18030 also draws what that standard placed among the private-use
-    // code points, for which the engine looks in no other font than this.
-    const QString songFace = QStringLiteral("AR PL UMing CN");
+    // are shown by default on the desktop they were made for: the one made
+    // for GB18030, since for its private-use characters the engine looks in
+    // no other font than the page's own.
+    const QString songFace = QStringLiteral(MORVELLAN_GB18030_FACE);
     if (QFontDatabase::hasFamily(songFace)) {
         s->setFontFamily(QWebEngineSettings::StandardFont, songFace);
         s->setFontFamily(QWebEngineSettings::SerifFont, songFace);
@@ -86,40 +85,48 @@ WebPage::WebPage(QWebEngineProfile *profile, QObject *parent)
 
 bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
-    // Refused anyway; the page on show then stays instead of an error page.
-    if (isMainFrame && RequestFilter::isRefused(url))
+    if (isMainFrame) {
+        // Refused anyway; the page on show then stays instead of an error page.
+        if (RequestFilter::isRefused(url) || !mayGoToTheWeb(url, type))
+            return false;
+        m_frameLoads = 0;
+        stopCappingFrames();
+    } else if (!mayLoadInFrame(type)) {
         return false;
+    }
+    return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+}
+
+bool WebPage::mayGoToTheWeb(const QUrl &url, NavigationType type)
+{
     // From a recipe to the web only as the user asks: a link or form the
     // user clicked (and the web's own redirects of it), never a page's
     // refresh, script or form on its own. (The program's own loads, and the
     // user's Back, Forward and Reload, are other types.)
     const bool byThePage = type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted
         || type == NavigationTypeOther || type == NavigationTypeRedirect;
-    if (isMainFrame && byThePage && IsWeb(url) && !IsWeb(history()->currentItem().url())) {
-        const bool asked = (type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted)
-            && Within(m_sinceUserAction, kUserActionGrace);
-        const bool redirected
-            = type == NavigationTypeRedirect && Within(m_sinceWebNavigation, kUserActionGrace);
-        if (!asked && !redirected)
-            return false;
-        if (asked)
-            m_sinceWebNavigation.start();
-    }
-    // A page's frames load a document each, MaxFrames of them or a few times
-    // as many where they are sent on; no more, so that a page of a thousand
-    // frames does not keep the engine busy long after it is left. What the
-    // user follows in a frame stays open. A page that loads more than
-    // MaxFrames has the frames it makes beyond them taken away.
-    if (isMainFrame) {
-        m_frameLoads = 0;
-        stopCappingFrames();
-    } else if (type != NavigationTypeLinkClicked && type != NavigationTypeBackForward) {
-        if (++m_frameLoads > MaxFrames)
-            startCappingFrames();
-        if (m_frameLoads > MaxFrameLoads)
-            return false;
-    }
-    return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    if (!byThePage || !isWeb(url) || isWeb(history()->currentItem().url()))
+        return true;
+    const bool asked = (type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted)
+        && isRecent(m_sinceUserAction, PageRules::UserActionGraceMs);
+    const bool redirected = type == NavigationTypeRedirect
+        && isRecent(m_sinceWebNavigation, PageRules::UserActionGraceMs);
+    if (asked)
+        m_sinceWebNavigation.start();
+    return asked || redirected;
+}
+
+bool WebPage::mayLoadInFrame(NavigationType type)
+{
+    // What the user follows in a frame stays open.
+    if (type == NavigationTypeLinkClicked || type == NavigationTypeBackForward)
+        return true;
+    // Frames that have loaded more documents than a page keeps frames have
+    // those they make beyond them taken away; a few times as many, and
+    // they load no more.
+    if (++m_frameLoads > PageRules::MaxFrames)
+        startCappingFrames();
+    return m_frameLoads <= PageRules::MaxFrameLoads;
 }
 
 void WebPage::startCappingFrames()
@@ -155,7 +162,7 @@ bool WebPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
         return QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
     // Staying would block the user's next choice; any other question is
     // answered as if dismissed.
-    return IsLeavePageQuestion(msg);
+    return isLeavePageQuestion(msg);
 }
 
 bool WebPage::javaScriptPrompt(

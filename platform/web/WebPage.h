@@ -1,7 +1,5 @@
 #pragma once
 
-#include "PageScripts.h"
-
 #include <QElapsedTimer>
 #include <QWebEnginePage>
 
@@ -43,9 +41,11 @@ protected:
         int lineNumber, const QString &sourceID) override;
 
 private:
-    static constexpr int MaxFrameLoads = 4 * MaxFrames;
-
     bool silent() const { return isSilent && isSilent(); }
+    // The rules a navigation of the page's passes, besides the refused
+    // schemes: to the web only as the user asks; frames within their limits.
+    bool mayGoToTheWeb(const QUrl &url, NavigationType type);
+    bool mayLoadInFrame(NavigationType type);
     void startCappingFrames();
     void stopCappingFrames();
 

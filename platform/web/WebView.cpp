@@ -49,7 +49,7 @@ constexpr QWebEnginePage::WebAction kWorking[] = {
     QWebEnginePage::ToggleMediaMute,
 };
 
-bool IsWorking(const QWebEnginePage *page, const QAction *action)
+bool isWorking(const QWebEnginePage *page, const QAction *action)
 {
     for (const auto webAction : kWorking) {
         if (page->action(webAction) == action)
@@ -60,7 +60,7 @@ bool IsWorking(const QWebEnginePage *page, const QAction *action)
 
 // The working entries of the engine's menu, in its order and groups, with
 // no separator at either end or twice in a row.
-void KeepWorkingEntries(QMenu *menu, const QWebEnginePage *page)
+void keepWorkingEntries(QMenu *menu, const QWebEnginePage *page)
 {
     bool separatorDue = false;
     bool anyKept = false;
@@ -69,7 +69,7 @@ void KeepWorkingEntries(QMenu *menu, const QWebEnginePage *page)
         if (action->isSeparator()) {
             separatorDue = anyKept;
             menu->removeAction(action);
-        } else if (!IsWorking(page, action)) {
+        } else if (!isWorking(page, action)) {
             menu->removeAction(action);
         } else {
             if (separatorDue)
@@ -164,7 +164,7 @@ bool SilentView::eventFilter(QObject *watched, QEvent *event)
 void SilentView::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createStandardContextMenu();
-    KeepWorkingEntries(menu, page());
+    keepWorkingEntries(menu, page());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (menu->isEmpty()) {
         delete menu;
@@ -188,16 +188,9 @@ WebView::WebView(Hooks hooks, QWidget *parent)
         return target ? target->webPage() : nullptr;
     };
     m_view->setPage(m_page);
-    // Once each page has loaded, what the pages before it left is collected:
-    // the 6.8 engine would keep it for hundreds of pages, and one collection
-    // late in a run of pages frees little of theirs (102 MiB of the page
-    // process's own after 400 pages), one after each page all of it. Asked
-    // in the page's own world, where the engine's gc() cannot be taken from
-    // the page anyway: a world of the program's would be made anew in each
-    // page, and held another 2 MiB of the 6.8 page process's after 400
-    // pages. Not left to a timer of the page's: a page left at once (a held
-    // arrow key) would never run it, and one run at the page's load held
-    // nearly 2 MiB more.
+    // Once each page has loaded, what the pages before it left is collected
+    // (the 6.8 engine would keep it for hundreds of pages), asked in the
+    // page's own world, by the program: see bench/README.md for why there.
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (ok)
             m_page->runJavaScript(QStringLiteral("typeof gc === 'function' && gc()"),
@@ -209,8 +202,12 @@ WebView::WebView(Hooks hooks, QWidget *parent)
     setFocusProxy(m_view);
     // For a screen reader, a text of the page in front of the view.
     if (QAccessible::isActive()) {
-        m_reader = new PageReader(m_page,
-            hooks.spokenText ? hooks.spokenText : [](const QString &text) { return text; }, this);
+        // Where it stands, a screen reader meets the reading text alone, not
+        // the engine's own tree of the page (which Orca cannot read, and some
+        // of whose nodes say they have the focus when they have not).
+        if (hooks.describeFocusHandedOn)
+            hooks.describeFocusHandedOn(staticMetaObject);
+        m_reader = new PageReader(m_page, hooks, this);
         m_reader->raise();
         setFocusProxy(m_reader);
         view->tabPassesBy = true;
@@ -249,7 +246,7 @@ extern "C" Q_DECL_EXPORT PageView *morvellanCreatePageView(QWidget *parent, Page
     static const bool registered = (LocalFileScheme::registerScheme(), true);
     Q_UNUSED(registered);
     // The engine starts with its profile: the longest call of its start,
-    // which holds the window; the view after it takes a few milliseconds.
+    // which holds the window.
     QElapsedTimer timer;
     timer.start();
     WebEngine::profile();

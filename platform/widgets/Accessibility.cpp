@@ -186,19 +186,17 @@ private:
     }
 };
 
-QList<QByteArray> &ShownOnlyClasses()
-{
-    static QList<QByteArray> classes;
-    return classes;
-}
-
-// A control that hands the keyboard focus on to a part of its own says it
-// has the focus only when it has it itself (the toolkit's account says so
-// whenever the part has it, and a screen reader then meets two).
+// A control that hands the keyboard focus on to another says it has the
+// focus only when it has it itself: the toolkit's account says so whenever
+// the other has it, and a screen reader then meets two. Where the other is
+// a part of the control's own (a text standing in front of what it reads,
+// say), a screen reader meets that part alone.
 class FocusHandedOnAccessible final : public QAccessibleWidget
 {
 public:
-    using QAccessibleWidget::QAccessibleWidget;
+    explicit FocusHandedOnAccessible(QWidget *control)
+        : QAccessibleWidget(control, QAccessible::Client)
+    { }
 
     QAccessible::State state() const override
     {
@@ -206,65 +204,42 @@ public:
         state.focused = QApplication::focusWidget() == widget();
         return state;
     }
+
+    int childCount() const override
+    {
+        return ownPart() ? 1 : QAccessibleWidget::childCount();
+    }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        if (QWidget *part = ownPart())
+            return index == 0 ? QAccessible::queryAccessibleInterface(part) : nullptr;
+        return QAccessibleWidget::child(index);
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (QWidget *part = ownPart())
+            return child && child->object() == part ? 0 : -1;
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+private:
+    QWidget *ownPart() const
+    {
+        QWidget *taker = widget()->focusProxy();
+        return taker && widget()->isAncestorOf(taker) ? taker : nullptr;
+    }
 };
 
-QList<QByteArray> &FocusHandedOnClasses()
+enum class Account { ShownControlsOnly, FocusHandedOn };
+
+// The classes told of, by their meta-objects, which a rename keeps.
+QList<std::pair<const QMetaObject *, Account>> &toldOf()
 {
-    static QList<QByteArray> classes;
+    static QList<std::pair<const QMetaObject *, Account>> classes;
     return classes;
 }
-
-// Asked for every object, under each of its classes' names in turn, and
-// some objects are still being made or taken apart when asked: the name is
-// looked at first, the object only for a name of ours.
-QAccessibleInterface *Describe(const QString &className, QObject *object)
-{
-    if (className == u"QStackedWidget") {
-        auto *stack = static_cast<QStackedWidget *>(object);
-        if (qobject_cast<QTabWidget *>(stack->parent()))
-            return new QAccessibleWidget(stack, QAccessible::Client); // layout: passed over
-        return nullptr;
-    }
-    if (className == u"ButtonTabBar")
-        return new TabBarAccessible(static_cast<ButtonTabBar *>(object));
-    if (ShownOnlyClasses().contains(className.toLatin1()))
-        return new ShownControlsAccessible(static_cast<QWidget *>(object));
-    if (FocusHandedOnClasses().contains(className.toLatin1()))
-        return new FocusHandedOnAccessible(static_cast<QWidget *>(object));
-    return nullptr;
-}
-
-void InstallOnce()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(Describe);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
-} // namespace
-
-void describePageControls()
-{
-    InstallOnce();
-}
-
-void describeShownControlsOnly(const char *windowClass)
-{
-    InstallOnce();
-    if (!ShownOnlyClasses().contains(windowClass))
-        ShownOnlyClasses().append(windowClass);
-}
-
-void describeFocusAsItsOwn(const char *controlClass)
-{
-    InstallOnce();
-    if (!FocusHandedOnClasses().contains(controlClass))
-        FocusHandedOnClasses().append(controlClass);
-}
-
-namespace {
 
 // The application with the windows that can show: a window drawn off
 // screen (Qt Quick's, which the web engine draws through) is left out.
@@ -300,15 +275,58 @@ private:
     }
 };
 
-QAccessibleInterface *ShownWindowsOnly(const QString &, QObject *object)
+bool isClass(const QString &className, const QMetaObject &type)
 {
-    return object == qApp ? new ShownWindowsApplication : nullptr;
+    return className == QLatin1String(type.className());
+}
+
+// Asked for every object, under each of its classes' names in turn, and
+// some objects are still being made or taken apart when asked: the name is
+// looked at first, the object only for a class of ours.
+QAccessibleInterface *describe(const QString &className, QObject *object)
+{
+    if (object == qApp)
+        return new ShownWindowsApplication;
+    if (isClass(className, QStackedWidget::staticMetaObject)) {
+        auto *stack = static_cast<QStackedWidget *>(object);
+        if (qobject_cast<QTabWidget *>(stack->parent()))
+            return new QAccessibleWidget(stack, QAccessible::Client); // layout: passed over
+        return nullptr;
+    }
+    if (isClass(className, ButtonTabBar::staticMetaObject))
+        return new TabBarAccessible(static_cast<ButtonTabBar *>(object));
+    for (const auto &[type, account] : std::as_const(toldOf())) {
+        if (!isClass(className, *type))
+            continue;
+        auto *control = static_cast<QWidget *>(object);
+        if (account == Account::ShownControlsOnly)
+            return new ShownControlsAccessible(control);
+        return new FocusHandedOnAccessible(control);
+    }
+    return nullptr;
+}
+
+void tellOf(const QMetaObject &type, Account account)
+{
+    describeControls();
+    if (!toldOf().contains(std::pair(&type, account)))
+        toldOf().append(std::pair(&type, account));
 }
 
 } // namespace
 
-void describeShownWindowsOnly()
+void describeControls()
 {
-    static const bool installed = (QAccessible::installFactory(ShownWindowsOnly), true);
+    static const bool installed = (QAccessible::installFactory(describe), true);
     Q_UNUSED(installed);
+}
+
+void describeShownControlsOnly(const QMetaObject &windowType)
+{
+    tellOf(windowType, Account::ShownControlsOnly);
+}
+
+void describeFocusHandedOn(const QMetaObject &controlType)
+{
+    tellOf(controlType, Account::FocusHandedOn);
 }

@@ -7,9 +7,9 @@
 
 ButtonTabBar::ButtonTabBar(QWidget *parent)
     : QTabBar(parent)
-    , m_model(new QPushButton(this))
+    , m_buttonLook(new QPushButton(this))
 {
-    m_model->hide();
+    m_buttonLook->hide();
     setDrawBase(false);
     setExpanding(false);
     setUsesScrollButtons(false);
@@ -30,12 +30,12 @@ QSize ButtonTabBar::minimumTabSizeHint(int index) const
 
 void ButtonTabBar::paintEvent(QPaintEvent *)
 {
-    m_model->setFont(font());
-    m_model->ensurePolished();
+    m_buttonLook->setFont(font());
+    m_buttonLook->ensurePolished();
     QPainter painter(this);
     for (int index = 0; index < count(); ++index) {
         QStyleOptionButton option;
-        option.initFrom(m_model);
+        option.initFrom(m_buttonLook);
         option.rect = buttonRect(index);
         option.text = tabText(index);
         option.state = QStyle::State_Enabled;
@@ -47,7 +47,7 @@ void ButtonTabBar::paintEvent(QPaintEvent *)
             option.state |= QStyle::State_HasFocus;
         if (option.rect.contains(mapFromGlobal(QCursor::pos())) && underMouse())
             option.state |= QStyle::State_MouseOver;
-        style()->drawControl(QStyle::CE_PushButton, &option, &painter, m_model);
+        style()->drawControl(QStyle::CE_PushButton, &option, &painter, m_buttonLook);
     }
 }
 

@@ -26,5 +26,5 @@ protected:
 private:
     QRect buttonRect(int index) const;
 
-    QPushButton *m_model;
+    QPushButton *m_buttonLook;
 };

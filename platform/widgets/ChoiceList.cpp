@@ -18,11 +18,12 @@
 ChoiceList::ChoiceList(QWidget *parent)
     : QListWidget(parent)
     , m_typeToSelect(std::make_unique<TypeToSelect>(SearchPause))
+    , m_rows(new RowDelegate(this))
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
-    setItemDelegate(new RowDelegate(this, m_itemHeight));
+    setItemDelegate(m_rows);
     // The title's own characters up to the edge, never an ellipsis.
     setTextElideMode(Qt::ElideNone);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -43,10 +44,14 @@ int ChoiceList::selectedRow() const
     return selected.isEmpty() ? -1 : selected.first().row();
 }
 
+int ChoiceList::itemHeight() const
+{
+    return m_rows->rowHeight();
+}
+
 void ChoiceList::setItemHeight(int height)
 {
-    m_itemHeight = height;
-    static_cast<RowDelegate *>(itemDelegate())->setRowHeight(height);
+    m_rows->setRowHeight(height);
     doItemsLayout();
 }
 
@@ -96,7 +101,7 @@ QVariant ChoiceList::inputMethodQuery(Qt::InputMethodQuery query) const
         // The candidate window opens at the current title, or at the top.
         const QModelIndex current = currentIndex();
         const QRect row = current.isValid() ? visualRect(current)
-                                            : QRect(0, 0, viewport()->width(), m_itemHeight);
+                                            : QRect(0, 0, viewport()->width(), itemHeight());
         return QRect(viewport()->mapTo(this, row.topLeft()), row.size());
     }
     case Qt::ImHints:
@@ -115,7 +120,7 @@ bool ChoiceList::viewportEvent(QEvent *event)
             QStyleOptionViewItem option;
             initViewItemOption(&option);
             option.rect = visualRect(index);
-            if (!static_cast<RowDelegate *>(itemDelegate())->fits(option, index)) {
+            if (!m_rows->fits(option, index)) {
                 QToolTip::showText(
                     help->globalPos(), index.data().toString(), viewport(), option.rect);
                 return true;

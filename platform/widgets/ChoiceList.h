@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class RowDelegate;
 class TypeToSelect;
 
 // A single-selection list of texts to choose from, which says `chosen`
@@ -32,7 +33,7 @@ public:
     // The selected row, or -1.
     int selectedRow() const;
 
-    int itemHeight() const { return m_itemHeight; }
+    int itemHeight() const;
     void setItemHeight(int height);
 
     // Keeps the list at the left edge of its parent, as tall as the parent.
@@ -65,7 +66,7 @@ private:
     void fillParentHeight();
 
     std::unique_ptr<TypeToSelect> m_typeToSelect;
-    int m_itemHeight = 19;
+    RowDelegate *m_rows;
     int m_pressedChosenRow = -1; // the chosen row, when the left button went down on it
     bool m_alignLeft = false;
 };

@@ -2,10 +2,9 @@
 
 #include <QAbstractItemView>
 
-RowDelegate::RowDelegate(QAbstractItemView *view, int rowHeight)
+RowDelegate::RowDelegate(QAbstractItemView *view)
     : QStyledItemDelegate(view)
     , m_view(view)
-    , m_rowHeight(rowHeight)
 { }
 
 QSize RowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const

@@ -11,8 +11,9 @@ class RowDelegate final : public QStyledItemDelegate
     Q_OBJECT
 
 public:
-    explicit RowDelegate(QAbstractItemView *view, int rowHeight);
+    explicit RowDelegate(QAbstractItemView *view);
 
+    int rowHeight() const { return m_rowHeight; }
     void setRowHeight(int height) { m_rowHeight = height; }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -22,5 +23,5 @@ public:
 
 private:
     const QAbstractItemView *m_view;
-    int m_rowHeight;
+    int m_rowHeight = 19;
 };

@@ -1,6 +1,6 @@
 #include "Placement.h"
 
-#include "OwnTitleBar.h"
+#include "ClientSideDecoration.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -14,7 +14,7 @@ namespace {
 // managers differ in where they put a frame asked for. On a screen too
 // small for it, the frame's top-left corner (its title bar and close box)
 // stays on the work area.
-void CentreOnScreen(QWidget *window)
+void centreOnScreen(QWidget *window)
 {
     const QMargins margins = window->windowHandle()->frameMargins();
     const QRect area = window->screen()->availableGeometry();
@@ -45,10 +45,10 @@ protected:
         case QEvent::Expose:
         case QEvent::Move: {
             const QMargins margins = m_window->windowHandle()->frameMargins();
-            if (margins != m_centredFor && IsFrame(margins)
-                && !(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            if (margins != m_centredFor && isFrame(margins)
+                && !(m_window->windowState() & ClientSideDecoration::TakenOver)) {
                 m_centredFor = margins;
-                CentreOnScreen(m_window);
+                centreOnScreen(m_window);
             }
             break;
         }
@@ -67,7 +67,7 @@ protected:
 
 private:
     // Half-known frames (negative margins) are not centred on.
-    static bool IsFrame(const QMargins &margins)
+    static bool isFrame(const QMargins &margins)
     {
         return !margins.isNull() && margins.left() >= 0 && margins.top() >= 0
             && margins.right() >= 0 && margins.bottom() >= 0;
@@ -78,7 +78,7 @@ private:
 };
 
 // The window system places windows itself (Wayland): a program cannot.
-bool WindowSystemPlacesWindows()
+bool windowSystemPlacesWindows()
 {
     return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
 }
@@ -86,10 +86,10 @@ bool WindowSystemPlacesWindows()
 // Shows a window centred on its screen, frame included as far as it is
 // known; centred again whenever the window manager's frame around it
 // becomes known or changes, until the user first handles the window.
-void ShowCentred(QWidget *window)
+void showCentred(QWidget *window)
 {
     window->winId(); // the window exists, to be placed
-    CentreOnScreen(window);
+    centreOnScreen(window);
     window->show();
     window->windowHandle()->installEventFilter(new FrameCentring(window));
 }
@@ -98,10 +98,10 @@ void ShowCentred(QWidget *window)
 
 void showAtStart(QWidget *window)
 {
-    if (WindowSystemPlacesWindows()) {
-        OwnTitleBar::attach(window);
+    if (windowSystemPlacesWindows()) {
+        ClientSideDecoration::attach(window);
         window->show();
     } else {
-        ShowCentred(window);
+        showCentred(window);
     }
 }

@@ -73,10 +73,10 @@ void TitleBar::paintEvent(QPaintEvent *)
     painter.drawLine(0, height() - 1, width(), height() - 1);
 }
 
-QToolButton *TitleBar::addButton(int icon, const QString &name)
+QToolButton *TitleBar::addButton(QStyle::StandardPixmap icon, const QString &name)
 {
     auto *button = new QToolButton(this);
-    button->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon), nullptr, button));
+    button->setIcon(style()->standardIcon(icon, nullptr, button));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolTip(name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStyle>
 #include <QWidget>
 
 class QLabel;
@@ -32,7 +33,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QToolButton *addButton(int icon, const QString &name);
+    QToolButton *addButton(QStyle::StandardPixmap icon, const QString &name);
 
     QWidget *m_window;
     QLabel *m_caption;

@@ -1,4 +1,4 @@
-#include "OwnTitleBar.h"
+#include "ClientSideDecoration.h"
 
 #include "Logging.h"
 #include "TitleBar.h"
@@ -10,19 +10,13 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
-namespace {
-
-constexpr Qt::WindowStates kTakenOver = Qt::WindowMaximized | Qt::WindowFullScreen;
-
-} // namespace
-
-void OwnTitleBar::attach(QWidget *window)
+void ClientSideDecoration::attach(QWidget *window)
 {
-    if (!window->findChild<OwnTitleBar *>(QString(), Qt::FindDirectChildrenOnly))
-        new OwnTitleBar(window);
+    if (!window->findChild<ClientSideDecoration *>(QString(), Qt::FindDirectChildrenOnly))
+        new ClientSideDecoration(window);
 }
 
-OwnTitleBar::OwnTitleBar(QWidget *window)
+ClientSideDecoration::ClientSideDecoration(QWidget *window)
     : QObject(window)
     , m_window(window)
     , m_size(window->size() + QSize(0, TitleBar::Height))
@@ -34,13 +28,13 @@ OwnTitleBar::OwnTitleBar(QWidget *window)
     for (QWidget *control : controls)
         control->move(control->pos() + QPoint(0, TitleBar::Height));
     m_titleBar = new TitleBar(window);
-    connect(m_titleBar, &TitleBar::restoreAsked, this, &OwnTitleBar::restore);
+    connect(m_titleBar, &TitleBar::restoreAsked, this, &ClientSideDecoration::restore);
     window->setFixedSize(m_size);
     m_titleBar->setGeometry(0, 0, m_size.width(), TitleBar::Height);
     window->installEventFilter(this);
 }
 
-bool OwnTitleBar::eventFilter(QObject *watched, QEvent *event)
+bool ClientSideDecoration::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_window)
         return false;
@@ -62,11 +56,11 @@ bool OwnTitleBar::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void OwnTitleBar::followState()
+void ClientSideDecoration::followState()
 {
     const Qt::WindowStates state = m_window->windowState();
-    m_titleBar->setRestorable(state & kTakenOver);
-    if (state & kTakenOver) {
+    m_titleBar->setRestorable(state & TakenOver);
+    if (state & TakenOver) {
         if (m_window->maximumSize() == m_size) {
             // The toolkit held the window to its fixed size where the
             // compositor gave another, which a strict compositor (weston)
@@ -98,9 +92,9 @@ void OwnTitleBar::followState()
     }
 }
 
-void OwnTitleBar::restore()
+void ClientSideDecoration::restore()
 {
-    if (!(m_window->windowState() & kTakenOver))
+    if (!(m_window->windowState() & TakenOver))
         return;
     // The state given up on the surface it was given on, the surface stays
     // at that size until the compositor answers, and Qt 6.11 keeps the size

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QSize>
+#include <QtGlobal>
 
 class TitleBar;
 class QWidget;
@@ -16,11 +17,14 @@ class QWidget;
 // full screen), it takes the size the compositor gives, with the controls
 // in their places from the top-left corner, and a way back in its title
 // bar; when the state ends, the window returns to its fixed size.
-class OwnTitleBar final : public QObject
+class ClientSideDecoration final : public QObject
 {
     Q_OBJECT
 
 public:
+    // The states in which the window takes the size the window system gives.
+    static constexpr Qt::WindowStates TakenOver = Qt::WindowMaximized | Qt::WindowFullScreen;
+
     // Gives the window its own title bar; call before it is first shown.
     static void attach(QWidget *window);
 
@@ -28,7 +32,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    explicit OwnTitleBar(QWidget *window);
+    explicit ClientSideDecoration(QWidget *window);
 
     void followState();
     void restore();
