@@ -15,7 +15,7 @@ packages=(
 # compositor, accessibility bus, session bus (and dbus-x11, with which a
 # program that finds no session bus would start one), packaging tools.
 test_packages=(
-    binutils-mingw-w64-i686 desktop-file-utils appstream lintian
+    binutils-mingw-w64-i686 g++-mingw-w64-x86-64-posix desktop-file-utils appstream lintian
     python3 x11-xserver-utils dbus-daemon dbus-x11
     ibus ibus-libpinyin openbox weston qt6-wayland sway cage mutter kwin-wayland
     at-spi2-core python3-pyatspi orca
