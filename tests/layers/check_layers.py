@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """Reads the #include lines of the program's sources and checks the layers:
 ui/ and app/ reach the platform only through its facades (platform/*.h) and
-never the web engine or zlib; the machinery (platform/<folder>/) includes its
-own folder and libraries only, never a facade or another folder; and no
-component (a header with its source) depends on itself through others (no
-circle). Includes in either form ("..." or <...>), with any path, are
+never the web engine or zlib; a facade's header includes no machinery but
+the one class the facade adapts (its base class), so that what ui/ sees of
+the machinery is that class alone; the machinery (platform/<folder>/)
+includes its own folder and libraries only, never a facade or another
+folder; and no component (a header with its source) depends on itself
+through others (no circle). Includes in either form ("..." or <...>), with any path, are
 resolved against the tree as the compiler would.
 Usage: check_layers.py <source root>"""
 import pathlib
@@ -14,6 +16,7 @@ import sys
 root = pathlib.Path(sys.argv[1]).resolve()
 platform = root / 'platform'
 include = re.compile(r'^\s*#\s*include\s+([<"])([^>"]+)[>"]', re.M)
+bases = re.compile(r'\bclass\s+\w+(?:\s+final)?\s*:\s*public\s+(\w+)')
 hidden = re.compile(r'^(Qt)?(QWebEngine|WebEngine)|^zlib\.h$')
 # The folders the build puts on the include path.
 include_path = (platform, root / 'catalogue', root / 'ui')
@@ -50,6 +53,7 @@ for source in sources:
     own = machinery_folder(source)
     component = source.with_suffix('')
     edges = graph.setdefault(component, set())
+    adapted = set(bases.findall(text)) if is_facade(source) else set()
     for form, name in include.findall(text):
         spelled = f'{form}{name}{">" if form == "<" else chr(34)}'
         target = resolve(source, form, name)
@@ -66,6 +70,8 @@ for source in sources:
             faults.append(f'{relative}: the machinery includes a facade ({spelled})')
         if own and folder and folder != own:
             faults.append(f'{relative}: includes another folder of the machinery ({spelled})')
+        if is_facade(source) and folder and target.stem not in adapted:
+            faults.append(f"{relative}: a facade's header includes machinery it does not adapt ({spelled})")
 
 # Circles: a depth-first walk that meets a component still on its path.
 state = {}

@@ -23,6 +23,8 @@ strays = [
      'platform/web/WebView.cpp: the machinery includes a facade ("../TWebBrowser.h")'),
     ('platform/window/Placement.cpp', '#include <widgets/FocusChain.h>',
      'platform/window/Placement.cpp: includes another folder of the machinery (<widgets/FocusChain.h>)'),
+    ('platform/TWebBrowser.h', '#include "web/PageView.h"',
+     'platform/TWebBrowser.h: a facade\'s header includes machinery it does not adapt ("web/PageView.h")'),
 ]
 
 
