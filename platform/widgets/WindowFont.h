@@ -10,8 +10,8 @@ class QWidget;
 QFont windowFont(const QString &layoutFace, int pixelSize);
 
 // Under a style sheet the toolkit does not pass a parent's font on to its
-// controls (its documented rule for style sheets, in every version): only
-// those made inside the parent early take it. A page control's pages, which
+// controls (its documented rule for style sheets; Qt 6.4, 6.8 and 6.11
+// alike): only those made inside the parent early take it. A page control's pages, which
 // a layout makes apart and hands over later, and a tab bar put in place of
 // its own keep the application's font. Gives the control and all it holds
 // its parent's font.

@@ -29,20 +29,45 @@ def read_list(path):
     return fields
 
 
-def commands(fields, zlib_folder):
+# Windows-only headers of Qt's that the sources reach and that Qt for Linux
+# may leave out (Debian 13's and later do), standing in: they declare what
+# Qt's declare, Windows' handle types and Windows' own header.
+STAND_INS = {
+    'QtGui/qwindowdefs_win.h': """#pragma once
+#define MORVELLAN_HANDLE(name) struct name##__; typedef struct name##__ *name
+MORVELLAN_HANDLE(HINSTANCE); MORVELLAN_HANDLE(HDC); MORVELLAN_HANDLE(HWND);
+MORVELLAN_HANDLE(HFONT); MORVELLAN_HANDLE(HPEN); MORVELLAN_HANDLE(HBRUSH);
+MORVELLAN_HANDLE(HBITMAP); MORVELLAN_HANDLE(HICON); MORVELLAN_HANDLE(HPALETTE);
+MORVELLAN_HANDLE(HRGN); MORVELLAN_HANDLE(HMONITOR); MORVELLAN_HANDLE(HGLRC);
+typedef HINSTANCE HMODULE;
+typedef HICON HCURSOR;
+typedef long HRESULT;
+""",
+    'qt_windows.h': """#pragma once
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+""",
+}
+
+
+def commands(fields, shim):
     folder = pathlib.Path(fields['source_dir'][0])
     flags = [compiler, '-fsyntax-only', '-std=c++17', '-Wall', '-Wextra', '-Wpedantic', '-Werror']
     flags += ['-D' + define for define in fields.get('defines', [])]
     for include in fields.get('includes', []):
         # The system's own folder would put this machine's C library
-        # before MinGW's: zlib's headers alone come from there.
+        # before MinGW's: zlib's headers alone come from there (the shim).
         if include == '/usr/include':
-            flags += ['-isystem', zlib_folder]
-        elif any(pathlib.Path(include).resolve().is_relative_to(root)
+            continue
+        if any(pathlib.Path(include).resolve().is_relative_to(root)
                  for root in (source_root, build_root)):
             flags += ['-I', include]
         else:
             flags += ['-isystem', include]
+    # Last, so that Qt's own headers come first where they are there.
+    flags += ['-isystem', shim]
     for source in fields.get('sources', []):
         path = (folder / source).resolve()
         # The program's own sources, not what the build generates.
@@ -57,13 +82,17 @@ def compile_one(job):
     return path, result.returncode, result.stderr
 
 
-with tempfile.TemporaryDirectory() as zlib_folder:
+with tempfile.TemporaryDirectory() as shim:
     for header in ('zlib.h', 'zconf.h'):
         if os.path.exists(f'/usr/include/{header}'):
-            os.symlink(f'/usr/include/{header}', os.path.join(zlib_folder, header))
+            os.symlink(f'/usr/include/{header}', os.path.join(shim, header))
+    for name, text in STAND_INS.items():
+        path = pathlib.Path(shim, name)
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(text, encoding='utf-8')
     jobs = {}
     for target_list in sys.argv[4:]:
-        for path, command in commands(read_list(target_list), zlib_folder):
+        for path, command in commands(read_list(target_list), shim):
             jobs.setdefault(path, command)
     failed = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
