@@ -75,17 +75,18 @@ QStringList engineFlags()
 }
 
 // Where the user names engine flags of their own, the toolkit drops the
-// program's: they go with the user's instead, but for those the user has
-// set otherwise (a flag names one value: the user's wins).
+// program's, even where the user's are empty: they go with the user's
+// instead, but for those the user has set otherwise (a flag names one
+// value: the user's wins).
 void addToUsersFlags(const QStringList &flags)
 {
-    QByteArray userFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (userFlags.isEmpty())
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
         return;
+    QByteArray userFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").trimmed();
     for (const QString &argument : flags) {
         const QByteArray flag = argument.toUtf8();
         if (!userFlags.contains(flag.split('=').constFirst()))
-            userFlags += ' ' + flag;
+            userFlags += (userFlags.isEmpty() ? "" : " ") + flag;
     }
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", userFlags);
 }
