@@ -713,9 +713,14 @@ void TestPageSafety::pagesSendNoUdp()
                   " pc.onicegatheringstatechange = () => {"
                   "  if (pc.iceGatheringState == 'complete') document.title = 'gathered'; };"
                   " pc.createOffer().then(o => pc.setLocalDescription(o))"
+                  "  .then(() => { if (document.title == 'loading') document.title = 'offered'; })"
                   "  .catch(() => document.title = 'refused'); }"));
     ChooseAndWait(1);
     QTRY_VERIFY_WITH_TIMEOUT(m_view->title() != u"loading", 30000);
+    // Gathering ends soon where the machine has a network beside loopback;
+    // with loopback alone it goes on: what it sent meanwhile is what counts.
+    for (int waited = 0; waited < 5000 && m_view->title() == u"offered"; waited += 100)
+        QTest::qWait(100);
     qInfo("the page: %s", qPrintable(m_view->title()));
     RunScript(QStringLiteral("0"));
     QCOMPARE(datagrams, 0);
