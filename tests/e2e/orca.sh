@@ -23,7 +23,10 @@
 # and without --replace: Orca ends, or will not start beside, another Orca
 # of the same user, so runs side by side would meet. The program and both
 # buses run as that user too, since a screen reader reads only the programs
-# on its own user's buses.
+# on its own user's buses, and in a process namespace of the run's own,
+# which ends all of them with it: a system user's number may belong to
+# another account elsewhere (in a Debian root, whose accounts are not the
+# machine's), so nothing is looked for or ended by user.
 # Usage: orca.sh <program> <maker's host>
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
@@ -37,19 +40,22 @@ if [ "$(id -u)" = 0 ]; then
     chmod 755 "$stage"
     cp -r "$(dirname "$0")" "$stage/e2e"
     copy_program "$exe" "$stage/morvellan"
-    # Users left by runs that were killed (named by the run's process) go
-    # first.
+    # Users left by runs that were killed (named by the run's process,
+    # whose namespace ended their processes with it) go first.
     for stale in $(getent passwd | awk -F: '$1 ~ /^morvellan-orca-[0-9]+$/ { print $1 }'); do
-        kill -0 "${stale##*-}" 2>/dev/null || pgrep -u "$stale" >/dev/null || userdel "$stale" 2>/dev/null
+        kill -0 "${stale##*-}" 2>/dev/null || userdel --force "$stale" 2>/dev/null
     done
     user=morvellan-orca-$$
     useradd --system --user-group --no-create-home --home-dir /nonexistent \
         --shell /usr/sbin/nologin "$user" || fail "could not make a user for Orca"
     uid=$(id -u "$user")
-    trap 'pkill -KILL -u "$uid"; userdel "$user"; rm -rf "$stage"' EXIT
+    # (Forced: the user's number may be another account's, whose processes
+    # would otherwise keep the user from going.)
+    trap 'userdel --force "$user"; rm -rf "$stage"' EXIT
     chown -R "$uid:$uid" "$stage"
-    echo "Orca, its buses and the program as $user"
-    setpriv --reuid="$uid" --regid="$uid" --clear-groups \
+    echo "Orca, its buses and the program as $user, in a process namespace of their own"
+    unshare --pid --fork --kill-child --mount --mount-proc \
+        setpriv --reuid="$uid" --regid="$uid" --clear-groups \
         env USER="$user" LOGNAME="$user" \
         dbus-run-session -- "$stage/e2e/orca.sh" "$stage/morvellan" "$host"
     exit
@@ -92,7 +98,7 @@ bus=$!
 # next run's from starting.
 end_orca() {
     kill $orca 2>/dev/null
-    for _ in $(seq 50); do pgrep -u "$(id -u)" -x orca >/dev/null || break; sleep 0.1; done
+    for _ in $(seq 50); do kill -0 $orca 2>/dev/null || break; sleep 0.1; done
 }
 trap 'kill "$pid" $wm $bus 2>/dev/null; end_orca; stop_listener; rm -rf "$work"' EXIT
 # Orca writes its debug output in blocks, except to a terminal: it writes
@@ -114,12 +120,12 @@ with open(sys.argv[1], "ab", buffering=0) as out:
 ' "$spoken" > "$work/terminal" &
 copier=$!
 for _ in $(seq 50); do [ -s "$work/terminal" ] && break; sleep 0.1; done
-for _ in $(seq 100); do pgrep -u "$(id -u)" -x orca >/dev/null || break; sleep 0.1; done
-pgrep -u "$(id -u)" -x orca >/dev/null && fail "another Orca of this user runs: $(pgrep -a -u "$(id -u)" -x orca)"
 orca --debug-file="$(cat "$work/terminal")" --disable=braille --disable=braille-monitor \
     > "$work/orca.log" 2>&1 &
 orca="$! $copier"
 for _ in $(seq 300); do grep -q 'SCRIPT MANAGER: Activat' "$spoken" 2>/dev/null && break; sleep 0.1; done
+# (Orca will not start beside another Orca of its user's, and says so.)
+grep -q 'SCRIPT MANAGER: Activat' "$spoken" 2>/dev/null || fail "Orca did not start: $(cat "$work/orca.log")"
 
 start_listener
 copy_program "$exe" "$work/morvellan"

@@ -28,7 +28,7 @@ WAYLAND_DISPLAY=wayland-test QT_QPA_PLATFORM=wayland "$work/morvellan" > "$work/
 pid=$!
 # The engine starts once the window has been drawn.
 for _ in $(seq 300); do
-    pgrep -f -- '--type=zygote' >/dev/null && break
+    [ -n "$(engine_processes "$pid" zygote)" ] && break
     kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$work/program.log")"
     sleep 0.1
 done
