@@ -11,7 +11,7 @@
 
 namespace {
 
-QString DemoPage(int pageNumber, const QString &title)
+QString demoPage(int pageNumber, const QString &title)
 {
     return QStringLiteral(R"(<!DOCTYPE html>
 <html lang="zh-CN">
@@ -66,7 +66,7 @@ int main(int argc, char *argv[])
         const int pageNumber = Catalogue::pageNumber(index);
         QSaveFile file(Catalogue::pagePath(exeFolder, pageNumber));
         if (!file.open(QIODevice::WriteOnly)
-            || file.write(DemoPage(pageNumber, titles.at(index)).toUtf8()) < 0 || !file.commit()) {
+            || file.write(demoPage(pageNumber, titles.at(index)).toUtf8()) < 0 || !file.commit()) {
             QTextStream(stderr) << "cannot write " << file.fileName() << '\n';
             return 1;
         }

@@ -25,27 +25,27 @@ struct Entry
 const QList<Entry> kEntries = { { 32, 4 }, { 16, 4 }, { 48, 8 }, { 32, 8 }, { 16, 8 }, { 256, 32 },
     { 64, 32 }, { 48, 32 }, { 32, 32 }, { 16, 32 } };
 
-void Put16(QByteArray &out, quint16 value)
+void put16(QByteArray &out, quint16 value)
 {
     char bytes[2];
     qToLittleEndian(value, bytes);
     out.append(bytes, 2);
 }
 
-void Put32(QByteArray &out, quint32 value)
+void put32(QByteArray &out, quint32 value)
 {
     char bytes[4];
     qToLittleEndian(value, bytes);
     out.append(bytes, 4);
 }
 
-int Distance(QRgb a, QRgb b)
+int distance(QRgb a, QRgb b)
 {
     const int dr = qRed(a) - qRed(b), dg = qGreen(a) - qGreen(b), db = qBlue(a) - qBlue(b);
     return dr * dr + dg * dg + db * db;
 }
 
-bool Opaque(QRgb pixel)
+bool opaque(QRgb pixel)
 {
     return qAlpha(pixel) >= 128;
 }
@@ -53,12 +53,12 @@ bool Opaque(QRgb pixel)
 // A palette of `count` colours for the opaque pixels: k-means, seeded evenly
 // along the pixels sorted by brightness. Index 0 stays black for the
 // transparent pixels, which the AND mask hides.
-QList<QRgb> Palette(const QImage &image, int count)
+QList<QRgb> paletteFor(const QImage &image, int count)
 {
     QList<QRgb> pixels;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (Opaque(image.pixel(x, y)))
+            if (opaque(image.pixel(x, y)))
                 pixels.append(image.pixel(x, y) | 0xff000000);
     std::sort(pixels.begin(), pixels.end(), [](QRgb a, QRgb b) { return qGray(a) < qGray(b); });
     const int k = count - 1;
@@ -70,7 +70,7 @@ QList<QRgb> Palette(const QImage &image, int count)
         for (QRgb p : std::as_const(pixels)) {
             int best = 0;
             for (int c = 1; c < k; ++c)
-                if (Distance(p, centres[c]) < Distance(p, centres[best]))
+                if (distance(p, centres[c]) < distance(p, centres[best]))
                     best = c;
             r[best] += qRed(p), g[best] += qGreen(p), b[best] += qBlue(p), n[best] += 1;
         }
@@ -85,44 +85,44 @@ QList<QRgb> Palette(const QImage &image, int count)
     return palette;
 }
 
-int Nearest(const QList<QRgb> &palette, QRgb pixel)
+int nearest(const QList<QRgb> &palette, QRgb pixel)
 {
     int best = 1;
     int bestDistance = INT_MAX;
     for (int i = 1; i < palette.size(); ++i) {
-        const int d = Distance(pixel, palette[i]);
+        const int d = distance(pixel, palette[i]);
         if (d < bestDistance)
             best = i, bestDistance = d;
     }
     return best;
 }
 
-int RowBytes(int width, int bits)
+int rowBytes(int width, int bits)
 {
     return ((width * bits + 31) / 32) * 4;
 }
 
 // A device-independent bitmap as an icon holds it: header with doubled
 // height, palette, colour rows bottom-up, then the 1-bit AND mask.
-QByteArray Bitmap(const QImage &image, int bits)
+QByteArray bitmap(const QImage &image, int bits)
 {
     const int size = image.width();
     QByteArray out;
-    Put32(out, 40);
-    Put32(out, quint32(size));
-    Put32(out, quint32(size * 2));
-    Put16(out, 1);
-    Put16(out, quint16(bits));
-    Put32(out, 0);
-    Put32(out, quint32((RowBytes(size, bits) + RowBytes(size, 1)) * size));
-    Put32(out, 0);
-    Put32(out, 0);
-    Put32(out, bits < 32 ? quint32(1 << bits) : 0);
-    Put32(out, 0);
+    put32(out, 40);
+    put32(out, quint32(size));
+    put32(out, quint32(size * 2));
+    put16(out, 1);
+    put16(out, quint16(bits));
+    put32(out, 0);
+    put32(out, quint32((rowBytes(size, bits) + rowBytes(size, 1)) * size));
+    put32(out, 0);
+    put32(out, 0);
+    put32(out, bits < 32 ? quint32(1 << bits) : 0);
+    put32(out, 0);
 
     QList<QRgb> palette;
     if (bits < 32) {
-        palette = Palette(image, 1 << bits);
+        palette = paletteFor(image, 1 << bits);
         for (QRgb c : std::as_const(palette)) {
             out.append(char(qBlue(c)));
             out.append(char(qGreen(c)));
@@ -131,7 +131,7 @@ QByteArray Bitmap(const QImage &image, int bits)
         }
     }
     for (int y = size - 1; y >= 0; --y) {
-        QByteArray row(RowBytes(size, bits), '\0');
+        QByteArray row(rowBytes(size, bits), '\0');
         for (int x = 0; x < size; ++x) {
             const QRgb p = image.pixel(x, y);
             if (bits == 32) {
@@ -141,7 +141,7 @@ QByteArray Bitmap(const QImage &image, int bits)
                 row[x * 4 + 3] = char(qAlpha(p));
                 continue;
             }
-            const int index = Opaque(p) ? Nearest(palette, p) : 0;
+            const int index = opaque(p) ? nearest(palette, p) : 0;
             if (bits == 8)
                 row[x] = char(index);
             else
@@ -150,9 +150,9 @@ QByteArray Bitmap(const QImage &image, int bits)
         out.append(row);
     }
     for (int y = size - 1; y >= 0; --y) {
-        QByteArray row(RowBytes(size, 1), '\0');
+        QByteArray row(rowBytes(size, 1), '\0');
         for (int x = 0; x < size; ++x)
-            if (!Opaque(image.pixel(x, y)))
+            if (!opaque(image.pixel(x, y)))
                 row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
         out.append(row);
     }
@@ -186,13 +186,13 @@ int main(int argc, char *argv[])
             QTextStream(stderr) << "cannot read " << name << '\n';
             return 1;
         }
-        images.append(Bitmap(image, entry.bits));
+        images.append(bitmap(image, entry.bits));
     }
 
     QByteArray ico;
-    Put16(ico, 0);
-    Put16(ico, 1);
-    Put16(ico, quint16(kEntries.size()));
+    put16(ico, 0);
+    put16(ico, 1);
+    put16(ico, quint16(kEntries.size()));
     quint32 offset = quint32(6 + 16 * kEntries.size());
     for (int i = 0; i < kEntries.size(); ++i) {
         const Entry &entry = kEntries.at(i);
@@ -200,10 +200,10 @@ int main(int argc, char *argv[])
         ico.append(char(entry.size == 256 ? 0 : entry.size));
         ico.append(char(entry.bits == 4 ? 16 : 0));
         ico.append('\0');
-        Put16(ico, 1);
-        Put16(ico, quint16(entry.bits));
-        Put32(ico, quint32(images.at(i).size()));
-        Put32(ico, offset);
+        put16(ico, 1);
+        put16(ico, quint16(entry.bits));
+        put32(ico, quint32(images.at(i).size()));
+        put32(ico, offset);
         offset += quint32(images.at(i).size());
     }
     for (const QByteArray &image : std::as_const(images))
