@@ -138,6 +138,13 @@ cage)
     echo "cage: the window takes the whole output, title bar at 0,0"
     ;;
 *)
+    # Until the compositor shows the window whole: on a busy machine a
+    # screenshot may catch its first frame half drawn.
+    for _ in $(seq 50); do
+        [ "$win_w" = 846 ] && break
+        sleep 0.1
+        locate_window
+    done
     [ "$win_w" = 846 ] || fail "the title bar is $win_w pixels wide, not 846"
     if [ "$kind" = sway ]; then
         floating=$(sway_ipc -t get_tree | python3 -c 'import json, sys
