@@ -54,7 +54,18 @@ if [ "$(id -u)" = 0 ]; then
     trap 'userdel --force "$user"; rm -rf "$stage"' EXIT
     chown -R "$uid:$uid" "$stage"
     echo "Orca, its buses and the program as $user, in a process namespace of their own"
-    unshare --pid --fork --kill-child --mount --mount-proc \
+    # The namespace's first process waits a moment for the others to end
+    # by themselves (the session bus, told to end as the session does,
+    # removes its socket in /tmp as it goes); what is left then ends with it.
+    unshare --pid --fork --kill-child --mount --mount-proc /bin/bash -c '
+        "$@"
+        status=$?
+        for _ in $(seq 50); do
+            read -r children < /proc/1/task/1/children || children=
+            [ -z "$children" ] && break
+            sleep 0.1
+        done
+        exit "$status"' orca-run \
         setpriv --reuid="$uid" --regid="$uid" --clear-groups \
         env USER="$user" LOGNAME="$user" \
         dbus-run-session -- "$stage/e2e/orca.sh" "$stage/morvellan" "$host"
