@@ -5,6 +5,7 @@
 #include "web/PageProcessWatch.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QThread>
 #include <QWebEngineHistory>
@@ -51,6 +52,8 @@ private slots:
     void theChoiceCannotBeCleared();
     void tabWalksOneClosedCycle_data();
     void tabWalksOneClosedCycle();
+    void zoomKeysZoomEveryPage_data();
+    void zoomKeysZoomEveryPage();
 
 private:
     QString FocusName();
@@ -812,6 +815,47 @@ void TestPageView::tabWalksOneClosedCycle()
             forward ? Qt::NoModifier : Qt::ShiftModifier);
         QTRY_COMPARE(FocusName(), step);
     }
+}
+
+void TestPageView::zoomKeysZoomEveryPage_data()
+{
+    // Where the keyboard focus is when the keys are pressed (real key
+    // presses: the end-to-end test zoom).
+    QTest::addColumn<bool>("inThePage");
+    QTest::newRow("the list") << false;
+    QTest::newRow("the page") << true;
+}
+
+void TestPageView::zoomKeysZoomEveryPage()
+{
+    // A browser's levels step by step, the next title keeps the zoom, and
+    // Ctrl+0 takes it back.
+    QFETCH(bool, inThePage);
+    const auto unzoomed = qScopeGuard([this] { m_view->setZoomFactor(1.0); });
+    WritePage(1, SimplePage(1));
+    WritePage(2, SimplePage(2));
+    ChooseAndWait(1);
+    QWidget *focus = inThePage ? m_view->focusProxy() : static_cast<QWidget *>(m_form->ListBox1);
+    focus->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
+    const auto press = [&](Qt::Key key, qreal zoom) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+        QTRY_COMPARE(m_view->zoomFactor(), zoom);
+    };
+    press(Qt::Key_Plus, 1.1);
+    press(Qt::Key_Equal, 1.25);
+    press(Qt::Key_Minus, 1.1);
+    press(Qt::Key_Minus, 1.0);
+    press(Qt::Key_Minus, 0.9);
+    press(Qt::Key_Plus, 1.0);
+    press(Qt::Key_Plus, 1.1);
+    ChooseAndWait(2);
+    QCOMPARE(m_view->zoomFactor(), 1.1);
+    QTRY_COMPARE(RunScript(QStringLiteral("Math.round(devicePixelRatio * 100)")).toInt(), 110);
+    press(Qt::Key_0, 1.0);
+    // The page's own keys stay the page's: no zoom without Ctrl.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus);
+    QCOMPARE(m_view->zoomFactor(), 1.0);
 }
 
 MORVELLAN_TEST_MAIN(TestPageView)

@@ -3,6 +3,8 @@
 #include "PageViewLoader.h"
 
 #include <QEvent>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -18,6 +20,7 @@ DeferredPageView::DeferredPageView(QWidget *host, PageView::Hooks hooks)
     auto *layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
     host->installEventFilter(this);
+    addZoomKeys();
 }
 
 void DeferredPageView::choose(const QString &path)
@@ -78,4 +81,31 @@ void DeferredPageView::showWaitingChoice()
     // Nothing waits where a choice came once the view was there.
     if (!m_waitingChoice.isNull())
         m_view->choose(std::exchange(m_waitingChoice, QString()));
+}
+
+void DeferredPageView::addZoomKeys()
+{
+    QWidget *beside = m_host->parentWidget() ? m_host->parentWidget() : m_host;
+    const struct
+    {
+        QKeySequence keys;
+        int steps;
+    } zoomKeys[] = {
+        { QKeySequence(Qt::CTRL | Qt::Key_Plus), 1 },
+        { QKeySequence(Qt::CTRL | Qt::Key_Equal), 1 },
+        { QKeySequence(Qt::CTRL | Qt::Key_Minus), -1 },
+        { QKeySequence(Qt::CTRL | Qt::Key_0), 0 },
+    };
+    for (const auto &[keys, steps] : zoomKeys) {
+        auto *shortcut = new QShortcut(keys, beside);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        // (The keypad's keys, and a layout's plus typed with Shift, may
+        // match two of these at once.)
+        const auto zoom = [this, steps = steps] {
+            if (m_view)
+                m_view->zoom(steps);
+        };
+        connect(shortcut, &QShortcut::activated, this, zoom);
+        connect(shortcut, &QShortcut::activatedAmbiguously, this, zoom);
+    }
 }

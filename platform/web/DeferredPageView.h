@@ -15,6 +15,10 @@
 // The steps (the engine's library, its start with the view, the waiting
 // choice) take a turn of the event loop each, so that the window answers in
 // between.
+//
+// A browser's zoom keys (Ctrl with +, =, - or 0, the keypad's too) zoom the
+// pages wherever the keyboard focus is beside the view: in the host's
+// parent (the window's page that holds the view and the list of titles).
 class DeferredPageView final : public QObject
 {
     Q_OBJECT
@@ -37,6 +41,7 @@ private:
     void startEngine();
     void makeView();
     void showWaitingChoice();
+    void addZoomKeys();
 
     QWidget *m_host;
     PageView::Hooks m_hooks;

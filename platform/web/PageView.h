@@ -36,6 +36,12 @@ public:
     // returns at once. The page may use the files of its own folder and
     // below, nothing else.
     virtual void choose(const QString &path) = 0;
+
+    // Zooms the pages as a browser's zoom keys do: a step in (steps > 0) or
+    // out (steps < 0) along a browser's zoom levels, or back to the pages'
+    // own size (0). The zoom holds for the pages chosen after it, for the
+    // run.
+    virtual void zoom(int steps) = 0;
 };
 
 // What the engine's library exports, and the loader resolves: a view inside

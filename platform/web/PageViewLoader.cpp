@@ -32,6 +32,7 @@ public:
     }
 
     void choose(const QString &) override { }
+    void zoom(int) override { }
 };
 
 QString libraryPath()

@@ -20,6 +20,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include <iterator>
+
 namespace {
 
 // Entries that work in a view that opens no window, shows no source and
@@ -48,6 +50,30 @@ constexpr QWebEnginePage::WebAction kWorking[] = {
     QWebEnginePage::ToggleMediaPlayPause,
     QWebEnginePage::ToggleMediaMute,
 };
+
+// A browser's zoom levels (Chromium's), as factors of the pages' own size.
+constexpr qreal kZoomLevels[] = { 0.25, 1.0 / 3, 0.5, 2.0 / 3, 0.75, 0.8, 0.9, 1.0, 1.1, 1.25,
+    1.5, 1.75, 2.0, 2.5, 3.0, 4.0, 5.0 };
+
+// The level a step in (or out) from the zoom now: the next one above (or
+// below) it, the last one at the end. A zoom between levels (the wheel's)
+// steps to the nearest level on that side.
+qreal zoomLevelAfter(qreal now, int steps)
+{
+    constexpr qreal kSame = 0.001;
+    if (steps > 0) {
+        for (const qreal level : kZoomLevels) {
+            if (level > now + kSame)
+                return level;
+        }
+        return kZoomLevels[std::size(kZoomLevels) - 1];
+    }
+    for (auto level = std::rbegin(kZoomLevels); level != std::rend(kZoomLevels); ++level) {
+        if (*level < now - kSame)
+            return *level;
+    }
+    return kZoomLevels[0];
+}
 
 bool isWorking(const QWebEnginePage *page, const QAction *action)
 {
@@ -238,6 +264,13 @@ void WebView::choose(const QString &path)
         m_reader->forgetPage();
     m_page->load(url);
     m_watch->watch(url);
+}
+
+void WebView::zoom(int steps)
+{
+    const qreal factor = steps == 0 ? 1.0 : zoomLevelAfter(m_page->zoomFactor(), steps);
+    qCDebug(lcWeb) << "zoom" << m_page->zoomFactor() << "->" << factor;
+    m_page->setZoomFactor(factor);
 }
 
 extern "C" Q_DECL_EXPORT PageView *morvellanCreatePageView(QWidget *parent, PageView::Hooks hooks)

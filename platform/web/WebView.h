@@ -18,6 +18,7 @@ public:
     ~WebView() override;
 
     void choose(const QString &path) override;
+    void zoom(int steps) override;
 
     QWebEngineView *engineView() const { return m_view; }
     WebPage *webPage() const { return m_page; }
