@@ -8,11 +8,7 @@ set -uo pipefail
 . "$(dirname "$0")/common.sh"
 exe=$1
 
-work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null; stop_listener; rm -rf "$work"' EXIT
-start_listener
-copy_program "$exe" "$work/morvellan"
-mkdir -p "$work/txt"
+stage_program "$exe" 0
 for n in 1 2; do
     cat > "$work/txt/medic_wine$n.html" <<PAGE
 <!DOCTYPE html><meta charset="utf-8"><title>$n</title><body><h1>第 $n 方</h1><p>页面 $n</p>
