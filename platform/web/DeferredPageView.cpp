@@ -86,6 +86,7 @@ void DeferredPageView::showWaitingChoice()
 void DeferredPageView::addZoomKeys()
 {
     QWidget *beside = m_host->parentWidget() ? m_host->parentWidget() : m_host;
+    constexpr Qt::KeyboardModifiers keypad = Qt::ControlModifier | Qt::KeypadModifier;
     const struct
     {
         QKeySequence keys;
@@ -95,6 +96,10 @@ void DeferredPageView::addZoomKeys()
         { QKeySequence(Qt::CTRL | Qt::Key_Equal), 1 },
         { QKeySequence(Qt::CTRL | Qt::Key_Minus), -1 },
         { QKeySequence(Qt::CTRL | Qt::Key_0), 0 },
+        // The keypad's, which Qt 6.11 tells apart from the others.
+        { QKeySequence(QKeyCombination(keypad, Qt::Key_Plus)), 1 },
+        { QKeySequence(QKeyCombination(keypad, Qt::Key_Minus)), -1 },
+        { QKeySequence(QKeyCombination(keypad, Qt::Key_0)), 0 },
     };
     for (const auto &[keys, steps] : zoomKeys) {
         auto *shortcut = new QShortcut(keys, beside);

@@ -64,6 +64,31 @@ wait_for_engine() {
     fail "the web engine did not start"
 }
 
+# The keycode of a keysym on the display's first level: keycode_of <keysym>.
+keycode_of() {
+    xmodmap -pke | awk -v sym="$1" '$4 == sym { print $2; exit }'
+}
+
+# Presses keys by their keycodes, in order, and lets them go in the other
+# order, through XTest: press_keycodes <keycode>... xdotool, given a keysym
+# the layout also has on a level reached with Alt (Debian testing's keypad
+# keys), presses Alt with it.
+press_keycodes() {
+    /usr/bin/python3 - "$@" <<'PY'
+import ctypes, sys
+x11 = ctypes.cdll.LoadLibrary('libX11.so.6')
+xtst = ctypes.cdll.LoadLibrary('libXtst.so.6')
+x11.XOpenDisplay.restype = ctypes.c_void_p
+display = ctypes.c_void_p(x11.XOpenDisplay(None))
+codes = [int(code) for code in sys.argv[1:]]
+for code in codes:
+    xtst.XTestFakeKeyEvent(display, code, True, 0)
+for code in reversed(codes):
+    xtst.XTestFakeKeyEvent(display, code, False, 0)
+x11.XCloseDisplay(display)
+PY
+}
+
 # Ends the program as a user does, with 退出, and checks it ended well: so
 # that what runs at a normal end (a leak check, say) runs.
 quit_program() {

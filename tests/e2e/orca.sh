@@ -192,21 +192,11 @@ refuse() {
     said | grep -qF -- "$1" && fail "Orca said '$1': $(said | tr '\n' '|')"
 }
 press() { mark; xdotool key "$@"; }
-# Say-all, the keypad's +, by its key alone: where the layout also has the
-# symbol on a level reached with Alt (Debian testing's), xdotool presses
-# Alt with it, and Orca hears Alt and +.
+# Say-all, the keypad's +, by its key alone (with xdotool, Orca would hear
+# Alt and + in Debian testing).
 say_all() {
     mark
-    /usr/bin/python3 - "$(xmodmap -pke | awk '$4 == "KP_Add" { print $2; exit }')" <<'PY'
-import ctypes, sys
-x11 = ctypes.cdll.LoadLibrary('libX11.so.6')
-xtst = ctypes.cdll.LoadLibrary('libXtst.so.6')
-x11.XOpenDisplay.restype = ctypes.c_void_p
-display = ctypes.c_void_p(x11.XOpenDisplay(None))
-for down in (True, False):
-    xtst.XTestFakeKeyEvent(display, int(sys.argv[1]), down, 0)
-x11.XCloseDisplay(display)
-PY
+    press_keycodes "$(keycode_of KP_Add)"
 }
 
 # 1. The window and the focused button (a "push button" in Debian 12's

@@ -32,23 +32,25 @@ expect() {
     echo "after '$*': page $page at $zoom %"
 }
 keys() { xdotool key --clearmodifiers "$@"; }
+# Ctrl and a key of the keypad, by their keycodes (see press_keycodes).
+keypad() { press_keycodes "$(keycode_of Control_L)" "$(keycode_of "$1")"; }
 
 expect 1 100 click_title "$window" 0
 # The list has the focus.
 expect 1 110 keys ctrl+plus
 expect 1 125 keys ctrl+equal
 expect 1 110 keys ctrl+minus
-expect 1 125 keys ctrl+KP_Add
-expect 1 110 keys ctrl+KP_Subtract
+expect 1 125 keypad KP_Add
+expect 1 110 keypad KP_Subtract
 # The page has the focus.
 xdotool mousemove --window "$window" 500 200 click 1
 expect 1 125 keys ctrl+plus
 # The next title keeps the zoom.
 expect 2 125 click_title "$window" 1
 expect 2 100 keys ctrl+0
-# The keypad's 0, with Num Lock on.
-expect 2 110 keys ctrl+KP_Add
+# The keypad's 0 (its key's first keysym Insert), with Num Lock on.
+expect 2 110 keypad KP_Add
 keys Num_Lock
-expect 2 100 keys ctrl+KP_0
+expect 2 100 keypad KP_Insert
 keys Num_Lock
 quit_program
